@@ -1,0 +1,55 @@
+// TOrvaneBoard: a 16-bit RGB565 surface with a brightness in percent. The screen board that
+// every scene draws into is one of these; scenes keep two more for their transitions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/OrvaneTypes.h"
+
+namespace velkor {
+
+class TOrvaneBoard {
+ public:
+  TOrvaneBoard() = default;
+  TOrvaneBoard(int width, int height) { SetSize(width, height); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Byte distance between rows (rows are stored top-down without padding); 0 below two rows,
+  // as the bitmap it stands for reports it.
+  int Pitch() const { return height_ >= 2 ? width_ * 2 : 0; }
+
+  // Percent: 0 black, 100 normal, 200 white. Drawing operations apply it; the pixels hold
+  // what is shown.
+  int Brightness = 100;
+
+  // Resizes (only clears when the size is unchanged); pixels become black.
+  void SetSize(int width, int height);
+  void Clear();
+
+  uint16_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const uint16_t* ScanLine(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  uint16_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
+  const uint16_t* Pixels() const { return pixels_.data(); }
+
+  // Fills a rectangle (clipped) with an 8-bit-per-channel colour adjusted by Brightness.
+  void FillRect(const TRect& rect, int red, int green, int blue);
+  // The colour FillRect would store for an 8-bit-per-channel colour at this Brightness.
+  uint16_t AdjustedColor(int red, int green, int blue) const;
+
+  // Copies SourceRect of another board 1:1 to (x, y), clipped against both boards.
+  void CopyFrom(int x, int y, const TOrvaneBoard& source, const TRect& sourceRect);
+  void CopyFrom(const TOrvaneBoard& source) { CopyFrom(0, 0, source, source.BoundsRect()); }
+  // Scales SourceRect of another board into DestRect, nearest-neighbour; the mapping comes from
+  // the unclipped rectangles and an empty source draws nothing.
+  void StretchCopyFrom(const TRect& destRect, const TOrvaneBoard& source, const TRect& sourceRect);
+
+  TRect BoundsRect() const { return {0, 0, width_, height_}; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint16_t> pixels_;
+};
+
+}  // namespace velkor

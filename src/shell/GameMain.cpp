@@ -1,0 +1,9 @@
+#include "shell/GameMain.h"
+
+namespace velkor {
+
+int RunVelkor(int, char**) {
+  return 0;
+}
+
+}  // namespace velkor
