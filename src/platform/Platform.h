@@ -91,7 +91,4 @@ std::string DesktopFolder();
 std::string ConfigFolder();  // $XDG_CONFIG_HOME/velkor/ (default ~/.config/velkor/)
 std::string ExecutableFolder();
 
-// Converts bytes of a Windows code page (932, 1252, …) to UTF-8; false when they do not convert.
-bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8);
-
 }  // namespace velkor::platform
