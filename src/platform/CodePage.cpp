@@ -4,14 +4,18 @@
 
 namespace velkor::platform {
 
-bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8) {
-  std::string from = "CP" + std::to_string(codePage);
-  if (codePage == 65001) from = "UTF-8";
-  iconv_t cd = iconv_open("UTF-8", from.c_str());
+static std::string CharsetName(int codePage) {
+  if (codePage == 65001) return "UTF-8";
+  return "CP" + std::to_string(codePage);
+}
+
+static bool Convert(const std::string& input, const std::string& from, const std::string& to,
+                    std::string& output) {
+  iconv_t cd = iconv_open(to.c_str(), from.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string out(bytes.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
+  std::string out(input.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(input.data());
+  size_t inLeft = input.size();
   char* outPtr = out.data();
   size_t outLeft = out.size();
   size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
@@ -20,8 +24,16 @@ bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8) {
   iconv_close(cd);
   if (!ok) return false;
   out.resize(out.size() - outLeft);
-  utf8 = std::move(out);
+  output = std::move(out);
   return true;
+}
+
+bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8) {
+  return Convert(bytes, CharsetName(codePage), "UTF-8", utf8);
+}
+
+bool Utf8ToCodePage(const std::string& utf8, int codePage, std::string& bytes) {
+  return Convert(utf8, "UTF-8", CharsetName(codePage), bytes);
 }
 
 }  // namespace velkor::platform

@@ -10,4 +10,7 @@ namespace velkor::platform {
 // not convert.
 bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8);
 
+// The reverse: UTF-8 text to bytes of the code page; false when some character has no byte form.
+bool Utf8ToCodePage(const std::string& utf8, int codePage, std::string& bytes);
+
 }  // namespace velkor::platform

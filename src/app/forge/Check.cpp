@@ -1,0 +1,103 @@
+// check DIR: loads the database, the map tree and every map unit of a game folder and reports,
+// per file, the records per section and the chunks skipped as unknown or wrongly sized.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/forge/Verbs.h"
+#include "data/GameData.h"
+
+namespace velkor::forge {
+
+namespace {
+
+void PrintStats(const char* what, int records, const TCatalogReadStats& stats) {
+  std::printf("  %-20s %7d records, %llu unknown chunks, %llu wrongly sized chunks\n", what,
+              records, static_cast<unsigned long long>(stats.unknownChunks),
+              static_cast<unsigned long long>(stats.wrongSizeChunks));
+}
+
+int CountEvents(const TLcfMap& map) {
+  return map.Events.Count();
+}
+
+bool IsMapUnitName(const std::string& name) {
+  if (name.size() != 11) return false;
+  std::string lower = name;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.rfind("map", 0) == 0 && lower.substr(7) == ".lmu" &&
+         std::all_of(lower.begin() + 3, lower.begin() + 7,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+int CheckVerb(const Args& args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: velkor-forge check DIR\n");
+    return 2;
+  }
+  const std::string& dir = args[0];
+  int errors = 0;
+  auto fail = [&](const std::exception& e) {
+    std::printf("  ERROR: %s\n", e.what());
+    ++errors;
+  };
+
+  std::string dbPath = FindDataFile(dir, kDataBaseFile);
+  std::printf("%s\n", dbPath.c_str());
+  try {
+    auto db = std::make_unique<TLcfDataBase>();
+    std::vector<TSectionReport> report;
+    db->LoadFromFile(dbPath, &report);
+    for (const TSectionReport& s : report) {
+      TCatalogReadStats stats{s.unknownChunks, s.wrongSizeChunks};
+      std::string what = std::to_string(s.id) + " " + s.name;
+      PrintStats(what.c_str(), s.records, stats);
+    }
+  } catch (const std::exception& e) {
+    fail(e);
+  }
+
+  std::string treePath = FindDataFile(dir, kMapTreeFile);
+  std::printf("%s\n", treePath.c_str());
+  std::vector<std::string> mapFiles;
+  try {
+    TLcfMapTree tree;
+    std::vector<uint8_t> bytes = ReadFileBytes(treePath);
+    TCatalogReader r(bytes.data(), bytes.size(), treePath);
+    tree.ClearTree();
+    ReadHeader(r, kMapTreeHeader);
+    tree.LoadTree(r);
+    PrintStats("map entries", tree.Count(), r.Stats());
+    std::printf("  %-20s %7zu ids\n", "tree order", tree.TreeOrder.size());
+  } catch (const std::exception& e) {
+    fail(e);
+  }
+
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (IsMapUnitName(it->path().filename().string())) mapFiles.push_back(it->path().string());
+  std::sort(mapFiles.begin(), mapFiles.end());
+  for (const std::string& path : mapFiles) {
+    std::printf("%s\n", path.c_str());
+    try {
+      std::vector<uint8_t> bytes = ReadFileBytes(path);
+      auto map = std::make_unique<TLcfMap>();
+      TCatalogReader r(bytes.data(), bytes.size(), path);
+      ReadHeader(r, kMapUnitHeader);
+      map->LoadFromStream(r);
+      std::printf("  %-20s %4d x %d\n", "size", map->Width, map->Height);
+      PrintStats("events", CountEvents(*map), r.Stats());
+    } catch (const std::exception& e) {
+      fail(e);
+    }
+  }
+  if (errors) std::printf("%d file(s) with errors\n", errors);
+  return errors ? 1 : 0;
+}
+
+}  // namespace velkor::forge

@@ -1,0 +1,18 @@
+// demo DIR: the minimal demo game's data files, written with the runtime's own writer.
+#include <cstdio>
+
+#include "app/forge/Verbs.h"
+#include "data/SampleData.h"
+
+namespace velkor::forge {
+
+int DemoVerb(const Args& args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: velkor-forge demo DIR\n");
+    return 2;
+  }
+  WriteDemoGame(args[0]);
+  return 0;
+}
+
+}  // namespace velkor::forge

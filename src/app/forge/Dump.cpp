@@ -1,0 +1,109 @@
+// dump FILE: any data file as readable JSON; strings are converted from the game's code page
+// (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/forge/Verbs.h"
+#include "data/CatalogJson.h"
+#include "data/GameData.h"
+
+namespace velkor::forge {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+int CodePageNextTo(const std::string& file) {
+  std::filesystem::path ini = std::filesystem::path(file).parent_path() / "Velkor.ini";
+  std::ifstream in(ini);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("CodePage=", 0) == 0) {
+      try {
+        return std::stoi(line.substr(9));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return 1252;
+}
+
+// Save files are dumped by their sections only: their records belong to the runtime state.
+json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
+  TCatalogReader r(bytes.data(), bytes.size(), file);
+  ReadHeader(r, kSaveDataHeader);
+  json sections = json::array();
+  ReadSections(r, [&](int id, TCatalogReader& in) {
+    json s = json::object();
+    s["Section"] = id;
+    s["Bytes"] = in.Slice(in.Position(), in.Limit());
+    sections.push_back(std::move(s));
+    return true;
+  });
+  json o = json::object();
+  o["Header"] = kSaveDataHeader;
+  o["Sections"] = std::move(sections);
+  return o;
+}
+
+}  // namespace
+
+int DumpVerb(const Args& args) {
+  std::string file;
+  int codePage = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--codepage" && i + 1 < args.size())
+      codePage = std::stoi(args[++i]);
+    else if (file.empty())
+      file = args[i];
+    else
+      file.clear();
+  }
+  if (file.empty()) {
+    std::fprintf(stderr, "usage: velkor-forge dump FILE [--codepage N]\n");
+    return 2;
+  }
+  if (!codePage) codePage = CodePageNextTo(file);
+  std::vector<uint8_t> bytes = ReadFileBytes(file);
+  std::string header = PeekHeader(bytes);
+  json out = json::object();
+  if (header == kDataBaseHeader) {
+    auto db = std::make_unique<TLcfDataBase>();
+    db->LoadFromBytes(bytes, file);
+    out["Header"] = header;
+    for (int id : TLcfDataBase::SectionIds()) {
+      std::string key = TLcfDataBase::SectionName(id);
+      if (TCatalog* list = db->SectionList(id))
+        out[key] = ListToJson(*list, codePage);
+      else
+        out[key] = RecordToJson(*db->SectionRecord(id), codePage);
+    }
+  } else if (header == kMapTreeHeader) {
+    TLcfMapTree tree;
+    LoadMapTreeBytes(tree, bytes, file);
+    out["Header"] = header;
+    out["Entries"] = ListToJson(tree, codePage);
+    out["TreeOrder"] = tree.TreeOrder;
+    out["TreeValue"] = tree.TreeValue;
+    out["StartPosition"] = RecordToJson(tree.StartPosition, codePage);
+  } else if (header == kMapUnitHeader) {
+    auto map = std::make_unique<TLcfMap>();
+    LoadMapBytes(*map, 0, bytes, file);
+    out["Header"] = header;
+    out["Map"] = RecordToJson(*map, codePage);
+  } else if (header == kSaveDataHeader) {
+    out = DumpSections(bytes, file);
+  } else {
+    throw ECatalogReadError(file, 0, kWrongHeaderError);
+  }
+  std::string text = out.dump(1, ' ', false, json::error_handler_t::strict);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  return 0;
+}
+
+}  // namespace velkor::forge

@@ -1,0 +1,325 @@
+// The chunked record format every data file and save file uses: BER integers, length-prefixed
+// strings, records of numbered chunks and lists of numbered records, with one generic reader and
+// one generic writer driven by the field descriptors each record class gives.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace velkor {
+
+static_assert(std::endian::native == std::endian::little,
+              "blocks of 16- and 32-bit values are kept in memory as they are stored");
+
+// A read error: names the file (or what was being read) and the byte offset where it happened.
+class ECatalogReadError : public std::runtime_error {
+ public:
+  ECatalogReadError(const std::string& file, uint64_t offset, const std::string& text);
+  const std::string& File() const { return file_; }
+  uint64_t Offset() const { return offset_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string file_;
+  uint64_t offset_;
+  std::string text_;
+};
+
+// Texts of the read errors.
+inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kWrongHeaderError =
+    "Event script referenced a \"shigunichi\" that does not exist.";
+
+// Counts of chunks the reader passed over, for the check tool.
+struct TCatalogReadStats {
+  uint64_t unknownChunks = 0;    // ids that are no field of their record
+  uint64_t wrongSizeChunks = 0;  // fixed blocks, bytes and reals whose length did not match
+};
+
+// Bounded reader over bytes in memory. Every read stays inside the current limit (the end of
+// the enclosing chunk, or of the data); running past it is a read error, raised before anything
+// is allocated from the length or count that was read.
+class TCatalogReader {
+ public:
+  TCatalogReader(const uint8_t* data, size_t size, std::string file = "data",
+                 uint64_t baseOffset = 0);
+
+  const std::string& File() const { return file_; }
+  size_t Position() const { return pos_; }
+  size_t Limit() const { return limit_; }
+  size_t Remaining() const { return limit_ - pos_; }
+  bool AtLimit() const { return pos_ >= limit_; }
+  // Offset in the file, for messages.
+  uint64_t FileOffset() const { return base_ + pos_; }
+  TCatalogReadStats& Stats() { return stats_; }
+
+  // Copy of bytes already passed (from < to <= Position()).
+  std::vector<uint8_t> Slice(size_t from, size_t to) const {
+    return std::vector<uint8_t>(data_ + from, data_ + to);
+  }
+  [[noreturn]] void Fail(const std::string& text) const;
+  [[noreturn]] void FailAt(size_t pos, const std::string& text) const;
+
+  uint8_t ReadByte();
+  // BER integer keeping the low 32 bits (any number of bytes is accepted).
+  int32_t ReadBer();
+  // BER integer for lengths and counts: 64-bit, saturating far beyond any real size.
+  uint64_t ReadBer64();
+  void ReadBytes(void* out, size_t n);
+  // Checks that n bytes remain before the caller allocates for them.
+  void Require(uint64_t n) const;
+  void Skip(uint64_t n);
+  std::string ReadString();  // BER length, then the bytes
+
+  // Narrows the limit to the next n bytes; returns the previous limit for RestoreLimit.
+  size_t PushLimit(uint64_t n);
+  void PopLimit(size_t oldLimit, size_t end);
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  size_t limit_;
+  uint64_t base_;
+  std::string file_;
+  TCatalogReadStats stats_;
+};
+
+// Writer into a growing byte buffer.
+class TCatalogWriter {
+ public:
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  size_t Size() const { return bytes_.size(); }
+
+  void WriteByte(uint8_t b) { bytes_.push_back(b); }
+  void WriteBytes(const void* data, size_t n);
+  void WriteBer(uint32_t value, bool withLength = false);
+  void WriteBer64(uint64_t value);
+  void WriteString(const std::string& s);
+  // Inserts the BER length of everything written since `start` in front of it.
+  void InsertLengthAt(size_t start);
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Number of BER bytes of a value taken as unsigned 32-bit (1 to 5).
+int BerSize(uint32_t value);
+
+int32_t ReadBer(TCatalogReader& r);
+void WriteBer(TCatalogWriter& w, int32_t value, bool withLength = false);
+std::string ReadLcfString(TCatalogReader& r);
+void WriteLcfString(TCatalogWriter& w, const std::string& s);
+
+// Kinds of chunk payload.
+enum class TFieldKind : uint8_t {
+  Integer = 0,
+  FixedBlock = 1,
+  DynamicBlock = 2,
+  String = 3,
+  Record = 4,
+  List = 5,
+  Byte = 6,
+  Real = 7,
+  None = 8,
+};
+
+// How the elements of a block read as numbers (for readable dumps and JSON).
+enum class TBlockElem : uint8_t { U8, U16, I32 };
+
+class TCatalogBaseItem;
+class TCatalog;
+
+// One chunk's descriptor: what the field is, where it lives and its default.
+struct TCatalogVarData {
+  int id = 0;
+  const char* name = "";
+  TFieldKind kind = TFieldKind::None;
+  void* data = nullptr;  // int32_t*, uint8_t*, std::vector<uint8_t>*, std::string*,
+                         // TCatalogBaseItem*, TCatalog*, uint8_t* or double* by kind
+  uint32_t size = 0;     // fixed blocks, bytes, reals
+  int32_t defaultInt = 0;
+  uint8_t defaultByte = 0;
+  double defaultReal = 0;
+  bool omitWhenEmpty = false;  // strings
+  TBlockElem elem = TBlockElem::U8;
+  bool prepare = false;      // the record must see the chunk before it is read (PrepareChunk)
+  bool jsonHidden = false;   // the record gives this data in JSON in another form
+  bool writeAlways = false;  // written even when equal to the default (reset differs)
+  uint64_t* payloadOffset = nullptr;  // receives the file offset of the payload when read
+  // Values a cleared record holds (Clear).
+  int32_t resetInt = 0;
+  uint8_t resetByte = 0;
+  double resetReal = 0;
+  const char* resetString = "";
+
+  int32_t& Int() const { return *static_cast<int32_t*>(data); }
+  uint8_t& Byte() const { return *static_cast<uint8_t*>(data); }
+  double& Real() const { return *static_cast<double*>(data); }
+  std::string& Str() const { return *static_cast<std::string*>(data); }
+  std::vector<uint8_t>& Buffer() const { return *static_cast<std::vector<uint8_t>*>(data); }
+  TCatalogBaseItem& Record() const { return *static_cast<TCatalogBaseItem*>(data); }
+  TCatalog& List() const { return *static_cast<TCatalog*>(data); }
+};
+
+// The descriptors of one record, collected in increasing chunk id order.
+class TCatalogFields {
+ public:
+  explicit TCatalogFields(bool reading) : reading_(reading) { items_.reserve(48); }
+  bool Reading() const { return reading_; }
+
+  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def);
+  // An integer whose cleared value differs from the value that is not written.
+  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def, int32_t reset);
+  TCatalogVarData& Byte(int id, const char* name, uint8_t& v, uint8_t def);
+  TCatalogVarData& Real(int id, const char* name, double& v, double def);
+  // Strings are always written unless omitWhenEmpty.
+  TCatalogVarData& String(int id, const char* name, std::string& v, bool omitWhenEmpty,
+                          const char* reset = "");
+  TCatalogVarData& Fixed(int id, const char* name, void* data, uint32_t size,
+                         TBlockElem elem = TBlockElem::U8);
+  TCatalogVarData& Dynamic(int id, const char* name, std::vector<uint8_t>& buffer,
+                           TBlockElem elem = TBlockElem::U8);
+  TCatalogVarData& Record(int id, const char* name, TCatalogBaseItem& record);
+  TCatalogVarData& List(int id, const char* name, TCatalog& list);
+
+  const std::vector<TCatalogVarData>& Items() const { return items_; }
+  std::vector<TCatalogVarData>& Items() { return items_; }
+  // The descriptor for a chunk id, or nullptr.
+  const TCatalogVarData* Find(int id) const;
+
+ private:
+  TCatalogVarData& Add(int id, const char* name, TFieldKind kind, void* data);
+  bool reading_;
+  std::vector<TCatalogVarData> items_;
+};
+
+// A record: a sequence of chunks ended by chunk id 0.
+class TCatalogBaseItem {
+ public:
+  virtual ~TCatalogBaseItem() = default;
+
+  // Lists every chunk of the record, in increasing id order. `fields.Reading()` tells whether
+  // the chunks are about to be read or written.
+  virtual void DescribeFields(TCatalogFields& fields) = 0;
+  // The descriptor of one chunk id (kind None when the id is no field of the record).
+  void DescribeField(int id, TCatalogVarData& descriptor, bool reading);
+
+  // Sets every field to its cleared value.
+  virtual void Clear();
+  // Clear, then take over the source's contents through the byte form.
+  virtual void Assign(TCatalogBaseItem& source);
+  virtual void LoadFromStream(TCatalogReader& r);
+  virtual void SaveToStream(TCatalogWriter& w);
+
+  // Whole record from or to bytes.
+  void LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& file = "data");
+  std::vector<uint8_t> SaveToBytes();
+
+ protected:
+  // Called for a descriptor marked `prepare` just before its chunk is read (length known).
+  virtual void PrepareChunk(TCatalogVarData& descriptor, uint64_t length, TCatalogReader& r);
+  // Called after all chunks were read; records that decode a block do it here.
+  virtual void AfterRead(TCatalogReader& r);
+  // Called before the chunks are written; records that encode a block do it here.
+  virtual void BeforeWrite();
+  // Called after the chunks were written (to drop the encoded form again).
+  virtual void AfterWrite();
+
+ public:
+  // Records that show some data in JSON in another form than their chunks (scripts, routes)
+  // add and take it here; the chunks behind it are marked jsonHidden.
+  virtual void ExtraToJson(nlohmann::ordered_json& object, int codePage);
+  virtual void ExtraFromJson(const nlohmann::ordered_json& object, int codePage);
+  virtual std::vector<std::string> ExtraJsonNames() const { return {}; }
+
+ protected:
+  // The generic parts, for records that override LoadFromStream/SaveToStream.
+  void ClearFields();
+  void ReadChunks(TCatalogReader& r);
+  void WriteChunks(TCatalogWriter& w);
+
+  friend class TCatalogJson;
+};
+
+// A record with an id: an element of a list.
+class TCatalogItem : public TCatalogBaseItem {
+ public:
+  explicit TCatalogItem(int32_t id = 0) : id_(id) {}
+  int32_t Id() const { return id_; }
+  virtual void SetId(int32_t id) { id_ = id; }
+
+ private:
+  int32_t id_;
+};
+
+// A list of records ordered by strictly increasing id.
+class TCatalog {
+ public:
+  TCatalog() = default;
+  TCatalog(TCatalog&&) = default;
+  TCatalog& operator=(TCatalog&&) = default;
+  virtual ~TCatalog() = default;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Index from 0; nullptr at or beyond the count.
+  TCatalogItem* ItemAt(int index) const;
+  // nullptr when no item has the id.
+  TCatalogItem* FindItem(int32_t id) const;
+  // Find-or-create: the item with that id, created at its ordered place when absent.
+  TCatalogItem* ItemById(int32_t id);
+  // Appends an item with id one above the last (1 in an empty list).
+  TCatalogItem* AddItem();
+  // Removes the item and moves every later item's id down by one.
+  void DeleteItem(int32_t id);
+  // Clears the list and creates items 1 to n.
+  void SetCount(int n);
+  void Clear() { items_.clear(); }
+  int32_t LastId() const { return items_.empty() ? 0 : items_.back()->Id(); }
+
+  virtual void Assign(TCatalog& source);
+  virtual void LoadFromStream(TCatalogReader& r);
+  virtual void SaveToStream(TCatalogWriter& w);
+  void LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& file = "data");
+  std::vector<uint8_t> SaveToBytes();
+
+  // A fresh item of the list's class.
+  virtual std::unique_ptr<TCatalogItem> NewItem(int32_t id) const = 0;
+
+ protected:
+  std::vector<std::unique_ptr<TCatalogItem>> items_;
+};
+
+// Thrown by the lookups by id when no record has the id; the text names the kind of record.
+class ELcfNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A list of one item class. `Item::kNotFoundText` names what a failed lookup reports.
+template <class Item>
+class TCatalogOf : public TCatalog {
+ public:
+  Item* ItemAt(int index) const { return static_cast<Item*>(TCatalog::ItemAt(index)); }
+  Item* FindItem(int32_t id) const { return static_cast<Item*>(TCatalog::FindItem(id)); }
+  Item* ItemById(int32_t id) { return static_cast<Item*>(TCatalog::ItemById(id)); }
+  Item* AddItem() { return static_cast<Item*>(TCatalog::AddItem()); }
+  // Lookup that fails with the record kind's message.
+  Item& Get(int32_t id) const {
+    Item* item = FindItem(id);
+    if (!item) throw ELcfNotFound(Item::kNotFoundText);
+    return *item;
+  }
+  std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
+    return std::make_unique<Item>(id);
+  }
+};
+
+}  // namespace velkor

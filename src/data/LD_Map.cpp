@@ -1,0 +1,169 @@
+#include "data/LD_Map.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace velkor {
+
+uint16_t TLcfMapLayer::Tile(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return fill_;
+  return tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void TLcfMapLayer::SetTile(int x, int y, uint16_t tile) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = tile;
+}
+
+void TLcfMapLayer::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  std::vector<uint16_t> tiles(static_cast<size_t>(width) * static_cast<size_t>(height), fill_);
+  int w = std::min(width, width_), h = std::min(height, height_);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(tiles_.begin() + static_cast<std::ptrdiff_t>(y) * width_, w,
+                tiles.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  tiles_ = std::move(tiles);
+  width_ = width;
+  height_ = height;
+}
+
+void TLcfMapLayer::FillAll() {
+  std::fill(tiles_.begin(), tiles_.end(), fill_);
+}
+
+TLcfMap::TLcfMap(int32_t id) : TLcfBaseMapUnit(id) {
+  Clear();
+}
+
+void TLcfMap::SetSize(int width, int height) {
+  Width = width;
+  Height = height;
+  LowerLayer.Resize(width, height);
+  UpperLayer.Resize(width, height);
+}
+
+void TLcfMap::ApplyScrollType() {
+  bool h = ScrollType == 2 || ScrollType == 3;
+  bool v = ScrollType == 1 || ScrollType == 3;
+  for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    layer->WrapH = h;
+    layer->WrapV = v;
+  }
+}
+
+void TLcfMap::DescribeFields(TCatalogFields& f) {
+  f.Int(1, "ChipSetId", ChipSetId, 1);
+  f.Int(2, "Width", Width, 20);
+  f.Int(3, "Height", Height, 15);
+  f.Fixed(11, "ScrollType", &ScrollType, 1);
+  f.Byte(31, "PanoramaEnabled", PanoramaEnabled, 0);
+  f.String(32, "PanoramaName", PanoramaName, true);
+  f.Byte(33, "PanoramaLoopH", PanoramaLoopH, 0);
+  f.Byte(34, "PanoramaLoopV", PanoramaLoopV, 0);
+  f.Byte(35, "PanoramaAutoScrollH", PanoramaAutoScrollH, 0);
+  f.Int(36, "PanoramaSpeedH", PanoramaSpeedH, 0);
+  f.Byte(37, "PanoramaAutoScrollV", PanoramaAutoScrollV, 0);
+  f.Int(38, "PanoramaSpeedV", PanoramaSpeedV, 0);
+  f.Byte(40, "GeneratorEnabled", GeneratorEnabled, 0);
+  f.Int(41, "GeneratorMode", GeneratorMode, 0);
+  f.Byte(42, "Chunk42", Chunk42, 0);
+  static const char* const kChunk43[5] = {"Chunk43", "Chunk44", "Chunk45", "Chunk46", "Chunk47"};
+  for (int i = 0; i < 5; ++i)
+    f.Int(43 + i, kChunk43[i], Chunk43[i], 0);
+  f.Int(48, "WidePassages", WidePassages, 0);
+  f.Int(49, "RoomWidth", RoomWidth, 4);
+  f.Int(50, "RoomHeight", RoomHeight, 1, 2);
+  f.Byte(51, "SolidBorder", SolidBorder, 1);
+  f.Byte(52, "TallWalls", TallWalls, 1);
+  f.Byte(53, "FloorVariantA", FloorVariantA, 1);
+  f.Byte(54, "FloorVariantB", FloorVariantB, 1);
+  f.Byte(55, "ObjectsB", ObjectsB, 1);
+  f.Byte(56, "ObjectsC", ObjectsC, 1);
+  f.Fixed(60, "Chunk60", Chunk60, sizeof Chunk60, TBlockElem::U16);
+  f.Fixed(61, "Chunk61", Chunk61, sizeof Chunk61, TBlockElem::U16);
+  f.Fixed(62, "GeneratorTiles", GeneratorTiles, sizeof GeneratorTiles, TBlockElem::U16);
+  for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    TCatalogVarData& d = f.Fixed(
+        layer == &LowerLayer ? 71 : 72, layer == &LowerLayer ? "LowerLayer" : "UpperLayer",
+        layer->Tiles().data(), static_cast<uint32_t>(layer->Tiles().size() * 2), TBlockElem::U16);
+    d.prepare = true;
+    d.jsonHidden = true;  // given by ExtraToJson, after the size
+  }
+  f.List(81, "Events", Events);
+  f.Int(91, "EditCounter", EditCounter, 0);
+}
+
+static void CheckSize(TCatalogReader& r, int32_t width, int32_t height) {
+  if (width < 1 || height < 1 || width > TLcfMapLayer::kMaxSide || height > TLcfMapLayer::kMaxSide)
+    r.Fail("map size " + std::to_string(width) + " x " + std::to_string(height) +
+           " is outside 1..10000");
+}
+
+void TLcfMap::PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) {
+  // The layer takes the size stated so far; its chunk is read only when it holds exactly
+  // that many tiles.
+  CheckSize(r, Width, Height);
+  TLcfMapLayer& layer = d.id == 71 ? LowerLayer : UpperLayer;
+  layer.Resize(Width, Height);
+  d.data = layer.Tiles().data();
+  d.size = static_cast<uint32_t>(uint64_t(Width) * uint64_t(Height) * 2);
+  (void)length;
+}
+
+void TLcfMap::AfterRead(TCatalogReader& r) {
+  CheckSize(r, Width, Height);
+  LowerLayer.Resize(Width, Height);
+  UpperLayer.Resize(Width, Height);
+  ApplyScrollType();
+}
+
+void TLcfMap::BeforeWrite() {
+  if (Width >= 1 && Height >= 1 && Width <= TLcfMapLayer::kMaxSide &&
+      Height <= TLcfMapLayer::kMaxSide) {
+    LowerLayer.Resize(Width, Height);
+    UpperLayer.Resize(Width, Height);
+  }
+}
+
+void TLcfMap::Clear() {
+  ClearFields();
+  LowerLayer.Resize(0, 0);
+  UpperLayer.Resize(0, 0);
+  LowerLayer.Resize(Width, Height);
+  UpperLayer.Resize(Width, Height);
+  ApplyScrollType();
+}
+
+void TLcfMap::ExtraToJson(nlohmann::ordered_json& object, int) {
+  object["LowerLayer"] = LowerLayer.Tiles();
+  object["UpperLayer"] = UpperLayer.Tiles();
+}
+
+void TLcfMap::ExtraFromJson(const nlohmann::ordered_json& object, int) {
+  if (Width < 1 || Height < 1 || Width > TLcfMapLayer::kMaxSide || Height > TLcfMapLayer::kMaxSide)
+    throw std::runtime_error("map size " + std::to_string(Width) + " x " + std::to_string(Height) +
+                             " is outside 1..10000");
+  LowerLayer.Resize(Width, Height);
+  UpperLayer.Resize(Width, Height);
+  for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    const char* name = layer == &LowerLayer ? "LowerLayer" : "UpperLayer";
+    if (!object.contains(name)) continue;
+    std::vector<uint16_t> tiles = object[name].get<std::vector<uint16_t>>();
+    if (tiles.size() != layer->Tiles().size())
+      throw std::runtime_error(std::string(name) + ": expected " +
+                               std::to_string(layer->Tiles().size()) + " tiles");
+    layer->Tiles() = std::move(tiles);
+  }
+  ApplyScrollType();
+}
+
+std::string MapFileName(int mapId) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Map%.4d.lmu", mapId);
+  return name;
+}
+
+}  // namespace velkor

@@ -1,0 +1,102 @@
+// Map units ("Map%.4d.lmu"): a map's size, tileset, scrolling, panorama, generator settings,
+// its two tile layers and its events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Catalog.h"
+#include "data/LD_Event.h"
+
+namespace velkor {
+
+class TLcfMap;
+
+// One tile layer: width × height 16-bit tile ids, row by row.
+class TLcfMapLayer {
+ public:
+  // Sizes a map file may state; far beyond what maps are made with.
+  static constexpr int kMaxSide = 10000;
+
+  explicit TLcfMapLayer(uint16_t fill, TLcfMap* map = nullptr) : fill_(fill), map_(map) {}
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  uint16_t Fill() const { return fill_; }
+  TLcfMap* Map() const { return map_; }
+  bool WrapH = false;
+  bool WrapV = false;
+
+  // Tile at x, y; the fill value outside the layer.
+  uint16_t Tile(int x, int y) const;
+  void SetTile(int x, int y, uint16_t tile);
+  // Keeps the top left part that both sizes cover; new cells get the fill value.
+  void Resize(int width, int height);
+  void FillAll();
+  std::vector<uint16_t>& Tiles() { return tiles_; }
+  const std::vector<uint16_t>& Tiles() const { return tiles_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint16_t> tiles_;
+  uint16_t fill_;
+  TLcfMap* map_;
+};
+
+// Base of map units: an item whose id is the map id.
+class TLcfBaseMapUnit : public TCatalogItem {
+ public:
+  explicit TLcfBaseMapUnit(int32_t id = 0) : TCatalogItem(id) {}
+};
+
+class TLcfMap : public TLcfBaseMapUnit {
+ public:
+  static constexpr uint16_t kLowerFill = 0;
+  static constexpr uint16_t kUpperFill = 10000;
+  explicit TLcfMap(int32_t id = 0);
+
+  int32_t ChipSetId;
+  int32_t Width, Height;
+  uint8_t ScrollType;  // 0 none, 1 vertical wrap, 2 horizontal wrap, 3 both
+  uint8_t PanoramaEnabled;
+  std::string PanoramaName;
+  uint8_t PanoramaLoopH, PanoramaLoopV;
+  uint8_t PanoramaAutoScrollH;
+  int32_t PanoramaSpeedH;
+  uint8_t PanoramaAutoScrollV;
+  int32_t PanoramaSpeedV;
+  uint8_t GeneratorEnabled;
+  int32_t GeneratorMode;
+  uint8_t Chunk42;
+  int32_t Chunk43[5];  // chunks 43..47
+  int32_t WidePassages, RoomWidth, RoomHeight;
+  uint8_t SolidBorder, TallWalls, FloorVariantA, FloorVariantB, ObjectsB, ObjectsC;
+  uint16_t Chunk60[18], Chunk61[18];
+  uint16_t GeneratorTiles[18];
+  TLcfMapLayer LowerLayer{kLowerFill, this};
+  TLcfMapLayer UpperLayer{kUpperFill, this};
+  TLcfEvent Events;
+  int32_t EditCounter;
+
+  // Sets Width and Height and resizes both layers.
+  void SetSize(int width, int height);
+  // Wrap flags of both layers from ScrollType.
+  void ApplyScrollType();
+
+  void DescribeFields(TCatalogFields& f) override;
+  void Clear() override;
+  void ExtraToJson(nlohmann::ordered_json& object, int codePage) override;
+  void ExtraFromJson(const nlohmann::ordered_json& object, int codePage) override;
+  std::vector<std::string> ExtraJsonNames() const override { return {"LowerLayer", "UpperLayer"}; }
+
+ protected:
+  void PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) override;
+  void AfterRead(TCatalogReader& r) override;
+  void BeforeWrite() override;
+};
+
+// The file name of a map unit: "Map0012.lmu" for map 12.
+std::string MapFileName(int mapId);
+
+}  // namespace velkor

@@ -1,0 +1,152 @@
+#include "data/LD_MoveRoute.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "data/CatalogJson.h"
+
+namespace velkor {
+
+using json = nlohmann::ordered_json;
+
+const TLcfMoveRouteItem* TLcfMoveRoute::Command(int index) const {
+  return index >= 0 && index < Count() ? &commands_[static_cast<size_t>(index)] : nullptr;
+}
+
+void TLcfMoveRoute::Decode(TCatalogReader& r) {
+  commands_.clear();
+  while (!r.AtLimit()) {
+    TLcfMoveRouteItem& c = commands_.emplace_back();
+    c.Code = r.ReadBer();
+    switch (c.Code) {
+      case kMoveSwitchOn:
+      case kMoveSwitchOff:
+        c.Switch = r.ReadBer();
+        break;
+      case kMoveChangeGraphic:
+        c.Name = r.ReadString();
+        c.Index = r.ReadBer();
+        break;
+      case kMovePlaySound:
+        c.SoundName = r.ReadString();
+        c.Volume = r.ReadBer();
+        c.Tempo = r.ReadBer();
+        c.Balance = r.ReadBer();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TLcfMoveRoute::SetRaw(const uint8_t* data, size_t size, const std::string& file,
+                           uint64_t baseOffset) {
+  TCatalogReader r(data, size, file, baseOffset);
+  Decode(r);
+}
+
+std::vector<uint8_t> TLcfMoveRoute::Encode() const {
+  TCatalogWriter w;
+  for (const TLcfMoveRouteItem& c : commands_) {
+    w.WriteBer(static_cast<uint32_t>(c.Code));
+    switch (c.Code) {
+      case kMoveSwitchOn:
+      case kMoveSwitchOff:
+        w.WriteBer(static_cast<uint32_t>(c.Switch));
+        break;
+      case kMoveChangeGraphic:
+        w.WriteString(c.Name);
+        w.WriteBer(static_cast<uint32_t>(c.Index));
+        break;
+      case kMovePlaySound:
+        w.WriteString(c.SoundName);
+        w.WriteBer(static_cast<uint32_t>(c.Volume));
+        w.WriteBer(static_cast<uint32_t>(c.Tempo));
+        w.WriteBer(static_cast<uint32_t>(c.Balance));
+        break;
+      default:
+        break;
+    }
+  }
+  return std::move(w.Bytes());
+}
+
+bool TLcfMoveRoute::SameCodes(const TLcfMoveRoute& other) const {
+  if (commands_.size() != other.commands_.size()) return false;
+  for (size_t i = 0; i < commands_.size(); ++i)
+    if (commands_[i].Code != other.commands_[i].Code) return false;
+  return true;
+}
+
+void TLcfMoveRoute::DescribeFields(TCatalogFields& f) {
+  f.Int(11, "RouteSize", routeSize_, 0).jsonHidden = true;
+  TCatalogVarData& d = f.Dynamic(12, "RouteData", routeData_);
+  d.jsonHidden = true;
+  d.payloadOffset = &routeOffset_;
+  f.Byte(21, "Repeat", Repeat, 1);
+  f.Byte(22, "Skip", Skip, 0);
+}
+
+void TLcfMoveRoute::Clear() {
+  ClearFields();
+  commands_.clear();
+}
+
+void TLcfMoveRoute::AfterRead(TCatalogReader& r) {
+  size_t n = std::min<size_t>(static_cast<size_t>(std::max(routeSize_, 0)), routeData_.size());
+  SetRaw(routeData_.data(), n, r.File(), routeOffset_);
+  routeData_.clear();
+  routeData_.shrink_to_fit();
+}
+
+void TLcfMoveRoute::BeforeWrite() {
+  routeData_ = Encode();
+  routeSize_ = static_cast<int32_t>(routeData_.size());
+}
+
+void TLcfMoveRoute::AfterWrite() {
+  routeData_.clear();
+  routeData_.shrink_to_fit();
+}
+
+void TLcfMoveRoute::ExtraToJson(json& object, int codePage) {
+  json a = json::array();
+  for (const TLcfMoveRouteItem& c : commands_) {
+    json o = json::object();
+    o["Code"] = c.Code;
+    if (c.Code == kMoveSwitchOn || c.Code == kMoveSwitchOff) o["Switch"] = c.Switch;
+    if (c.Code == kMoveChangeGraphic) {
+      o["Name"] = GameTextToUtf8(c.Name, codePage);
+      o["Index"] = c.Index;
+    }
+    if (c.Code == kMovePlaySound) {
+      o["SoundName"] = GameTextToUtf8(c.SoundName, codePage);
+      o["Volume"] = c.Volume;
+      o["Tempo"] = c.Tempo;
+      o["Balance"] = c.Balance;
+    }
+    a.push_back(std::move(o));
+  }
+  object["Commands"] = std::move(a);
+}
+
+void TLcfMoveRoute::ExtraFromJson(const json& object, int codePage) {
+  commands_.clear();
+  if (!object.contains("Commands")) return;
+  const json& a = object["Commands"];
+  if (!a.is_array()) throw std::runtime_error("move route: expected an array of commands");
+  for (const json& o : a) {
+    if (!o.is_object()) throw std::runtime_error("move route: expected a command object");
+    TLcfMoveRouteItem& c = commands_.emplace_back();
+    c.Code = o.value("Code", 0);
+    c.Switch = o.value("Switch", 0);
+    c.Name = Utf8ToGameText(o.value("Name", std::string()), codePage);
+    c.Index = o.value("Index", 0);
+    c.SoundName = Utf8ToGameText(o.value("SoundName", std::string()), codePage);
+    c.Volume = o.value("Volume", 0);
+    c.Tempo = o.value("Tempo", 0);
+    c.Balance = o.value("Balance", 0);
+  }
+}
+
+}  // namespace velkor

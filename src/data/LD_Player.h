@@ -1,0 +1,78 @@
+// Heroes (database section 11) with their skills learned by level. Job classes share the
+// parameter curves and learning entries (LD_Job).
+#pragma once
+
+#include <string>
+
+#include "data/Catalog.h"
+#include "data/LD_IdSet.h"
+
+namespace velkor {
+
+// Six parameter curves (max HP, max SP, attack, defense, spirit, agility) for levels 1..99.
+struct TLcfParamCurves {
+  uint16_t Values[6][99];
+  // 0 outside parameter 0..5 and level 1..99.
+  int At(int param, int level) const {
+    if (param < 0 || param > 5 || level < 1 || level > 99) return 0;
+    return Values[param][level - 1];
+  }
+};
+
+// A skill learned at a level (heroes and job classes alike).
+class TLcfLearningItem : public TCatalogItem {
+ public:
+  explicit TLcfLearningItem(int32_t id = 0) : TCatalogItem(id) { Clear(); }
+  static constexpr const char* kNotFoundText =
+      "Event script referenced a skill that does not exist.";
+  int32_t Level;
+  int32_t SkillId;
+  void DescribeFields(TCatalogFields& f) override;
+};
+
+class TLcfPlayerLearningItem : public TLcfLearningItem {
+ public:
+  using TLcfLearningItem::TLcfLearningItem;
+};
+class TLcfPlayerLearning : public TCatalogOf<TLcfPlayerLearningItem> {};
+
+class TLcfPlayerItem : public TCatalogItem {
+ public:
+  explicit TLcfPlayerItem(int32_t id = 0) : TCatalogItem(id) { Clear(); }
+  static constexpr const char* kNotFoundText =
+      "Event script referenced a hero that does not exist.";
+
+  std::string Name, Title, CharName;
+  int32_t CharIndex;
+  uint8_t Transparent;
+  int32_t InitialLevel, FinalLevel;
+  uint8_t CanCritical;
+  int32_t CriticalRate;
+  std::string FaceName;
+  int32_t FaceIndex;
+  uint8_t TwoWeapons, LockEquipment, AutoBattle, StrongDefenseFlag;
+  TLcfParamCurves Params;
+  int32_t ExpBase, ExpExtra, ExpCorrection;
+  uint16_t InitialEquipment[5];  // weapon, shield, armour, helmet, accessory
+  int32_t UnarmedAnimation;
+  int32_t ClassId;
+  int32_t Chunk58;
+  int32_t BattleX, BattleY;
+  int32_t BattlePoseSet;
+  TLcfPlayerLearning Skills;
+  int32_t Chunk64;
+  uint8_t Chunk66;
+  std::string Chunk67;
+  TLcfIdSet ConditionRanks;  // 0..4 = A..E per condition id
+  TLcfIdSet AttributeRanks;  // 0..4 = A..E per attribute id
+  int32_t BattleCommands[7];
+
+  int Equipment(int slot) const { return slot >= 0 && slot < 5 ? InitialEquipment[slot] : 0; }
+  int BattleCommand(int index) const { return index >= 0 && index < 7 ? BattleCommands[index] : 0; }
+
+  void DescribeFields(TCatalogFields& f) override;
+};
+
+class TLcfPlayer : public TCatalogOf<TLcfPlayerItem> {};
+
+}  // namespace velkor
