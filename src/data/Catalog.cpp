@@ -16,7 +16,7 @@ ECatalogReadError::ECatalogReadError(const std::string& file, uint64_t offset,
 
 TCatalogReader::TCatalogReader(const uint8_t* data, size_t size, std::string file,
                                uint64_t baseOffset)
-    : data_(data), size_(size), limit_(size), base_(baseOffset), file_(std::move(file)) {}
+    : data_(data), limit_(size), base_(baseOffset), file_(std::move(file)) {}
 
 void TCatalogReader::Fail(const std::string& text) const {
   throw ECatalogReadError(file_, FileOffset(), text);
@@ -182,6 +182,9 @@ TCatalogVarData& TCatalogFields::Int(int id, const char* name, int32_t& v, int32
   TCatalogVarData& d = Add(id, name, TFieldKind::Integer, &v);
   d.defaultInt = def;
   d.resetInt = reset;
+  // Left out, such a field would read back as its cleared value instead of the default it
+  // holds, so it is always written.
+  d.writeAlways = def != reset;
   return d;
 }
 

@@ -83,7 +83,6 @@ class TCatalogReader {
 
  private:
   const uint8_t* data_;
-  size_t size_;
   size_t pos_ = 0;
   size_t limit_;
   uint64_t base_;
@@ -176,7 +175,8 @@ class TCatalogFields {
   bool Reading() const { return reading_; }
 
   TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def);
-  // An integer whose cleared value differs from the value that is not written.
+  // An integer whose cleared value differs from the value that is not written; it is always
+  // written, so that no value changes on its way through a file.
   TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def, int32_t reset);
   TCatalogVarData& Byte(int id, const char* name, uint8_t& v, uint8_t def);
   TCatalogVarData& Real(int id, const char* name, double& v, double def);

@@ -134,6 +134,11 @@ TEST(MoveRoute, GoldenBytesAndCodeOnlyComparison) {
 TEST(EventCondition, ClearedConditionWritesFlagsAndHero) {
   TLcfEventCondition c;
   EXPECT_EQ(c.SaveToBytes(), Bytes({1, 1, 0, 7, 1, 1, 0}));
+  // Hero 0 is the unwritten default but not the cleared value: it must still survive.
+  c.HeroId = 0;
+  TLcfEventCondition back;
+  back.LoadFromBytes(c.SaveToBytes());
+  EXPECT_EQ(back.HeroId, 0);
 }
 
 TEST(Event, ClearedRecordsHoldTheirFirstPage) {

@@ -166,7 +166,7 @@ TLcfMapTree Tree(std::initializer_list<std::array<int, 3>> entries) {
     TLcfMapTreeItem& item = *tree.ItemById(e[0]);
     item.ParentId = e[1];
     item.MusicMode = static_cast<uint8_t>(e[2]);
-    item.Music.FileName = "m" + std::to_string(e[0]);
+    item.Music.FileName = std::to_string(e[0]);
   }
   return tree;
 }
