@@ -26,12 +26,7 @@ void TCatalogReader::FailAt(size_t pos, const std::string& text) const {
   throw ECatalogReadError(file_, base_ + pos, text);
 }
 
-uint8_t TCatalogReader::ReadByte() {
-  if (pos_ >= limit_) Fail(kStreamReadError);
-  return data_[pos_++];
-}
-
-int32_t TCatalogReader::ReadBer() {
+int32_t TCatalogReader::ReadLongBer() {
   uint32_t value = 0;
   for (;;) {
     uint8_t b = ReadByte();
@@ -41,7 +36,7 @@ int32_t TCatalogReader::ReadBer() {
   return static_cast<int32_t>(value);
 }
 
-uint64_t TCatalogReader::ReadBer64() {
+uint64_t TCatalogReader::ReadLongBer64() {
   // Far beyond any size that fits in memory; larger values saturate here so that the
   // comparison with the bytes left fails cleanly.
   constexpr uint64_t kSaturated = uint64_t(1) << 56;
@@ -161,78 +156,29 @@ void WriteLcfString(TCatalogWriter& w, const std::string& s) {
 
 // ---- descriptors ----
 
-TCatalogVarData& TCatalogFields::Add(int id, const char* name, TFieldKind kind, void* data) {
-  // The reader finds descriptors by binary search and the writer emits them in this order.
-  if (!items_.empty() && items_.back().id > id)
-    throw std::logic_error("chunk " + std::to_string(id) + " described out of order");
-  TCatalogVarData& d = items_.emplace_back();
-  d.id = id;
-  d.name = name;
-  d.kind = kind;
-  d.data = data;
-  return d;
+namespace {
+thread_local std::vector<std::unique_ptr<std::vector<TCatalogVarData>>> tFieldPool;
+thread_local size_t tFieldDepth = 0;
+
+std::vector<TCatalogVarData>& TakeFieldBuffer() {
+  if (tFieldDepth == tFieldPool.size()) {
+    tFieldPool.push_back(std::make_unique<std::vector<TCatalogVarData>>());
+    tFieldPool.back()->reserve(64);
+  }
+  std::vector<TCatalogVarData>& v = *tFieldPool[tFieldDepth++];
+  v.clear();
+  return v;
+}
+}  // namespace
+
+TCatalogFields::TCatalogFields(bool reading) : reading_(reading), items_(TakeFieldBuffer()) {}
+
+TCatalogFields::~TCatalogFields() {
+  --tFieldDepth;
 }
 
-TCatalogVarData& TCatalogFields::Int(int id, const char* name, int32_t& v, int32_t def) {
-  return Int(id, name, v, def, def);
-}
-
-TCatalogVarData& TCatalogFields::Int(int id, const char* name, int32_t& v, int32_t def,
-                                     int32_t reset) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::Integer, &v);
-  d.defaultInt = def;
-  d.resetInt = reset;
-  // Left out, such a field would read back as its cleared value instead of the default it
-  // holds, so it is always written.
-  d.writeAlways = def != reset;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::Byte(int id, const char* name, uint8_t& v, uint8_t def) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::Byte, &v);
-  d.size = 1;
-  d.defaultByte = def;
-  d.resetByte = def;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::Real(int id, const char* name, double& v, double def) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::Real, &v);
-  d.size = 8;
-  d.defaultReal = def;
-  d.resetReal = def;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::String(int id, const char* name, std::string& v,
-                                        bool omitWhenEmpty, const char* reset) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::String, &v);
-  d.omitWhenEmpty = omitWhenEmpty;
-  d.resetString = reset;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::Fixed(int id, const char* name, void* data, uint32_t size,
-                                       TBlockElem elem) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::FixedBlock, data);
-  d.size = size;
-  d.elem = elem;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::Dynamic(int id, const char* name, std::vector<uint8_t>& buffer,
-                                         TBlockElem elem) {
-  TCatalogVarData& d = Add(id, name, TFieldKind::DynamicBlock, &buffer);
-  d.elem = elem;
-  return d;
-}
-
-TCatalogVarData& TCatalogFields::Record(int id, const char* name, TCatalogBaseItem& record) {
-  return Add(id, name, TFieldKind::Record, &record);
-}
-
-TCatalogVarData& TCatalogFields::List(int id, const char* name, TCatalog& list) {
-  return Add(id, name, TFieldKind::List, &list);
+void TCatalogFields::OutOfOrder(int id) {
+  throw std::logic_error("chunk " + std::to_string(id) + " described out of order");
 }
 
 const TCatalogVarData* TCatalogFields::Find(int id) const {
@@ -267,10 +213,10 @@ void TCatalogBaseItem::ClearFields() {
         d.Int() = d.resetInt;
         break;
       case TFieldKind::Byte:
-        d.Byte() = d.resetByte;
+        d.Byte() = d.defaultByte;
         break;
       case TFieldKind::Real:
-        d.Real() = d.resetReal;
+        d.Real() = d.defaultReal;
         break;
       case TFieldKind::String:
         d.Str() = d.resetString;
@@ -307,6 +253,10 @@ void TCatalogBaseItem::ExtraFromJson(const nlohmann::ordered_json&, int) {}
 
 void TCatalogBaseItem::LoadFromStream(TCatalogReader& r) {
   Clear();
+  ReadRecord(r);
+}
+
+void TCatalogBaseItem::ReadRecord(TCatalogReader& r) {
   ReadChunks(r);
   AfterRead(r);
 }
@@ -522,7 +472,7 @@ void TCatalog::LoadFromStream(TCatalogReader& r) {
     for (uint64_t i = 0; i < n; ++i) {
       int32_t id = r.ReadBer();
       std::unique_ptr<TCatalogItem> item = NewItem(id);
-      item->LoadFromStream(r);
+      item->ReadRecord(r);  // a fresh item is cleared already
       if (!items_.empty() && items_.back()->Id() >= id) ordered = false;
       items_.push_back(std::move(item));
     }

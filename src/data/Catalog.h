@@ -51,6 +51,7 @@ class TCatalogReader {
                  uint64_t baseOffset = 0);
 
   const std::string& File() const { return file_; }
+  const uint8_t* Data() const { return data_; }
   size_t Position() const { return pos_; }
   size_t Limit() const { return limit_; }
   size_t Remaining() const { return limit_ - pos_; }
@@ -66,16 +67,29 @@ class TCatalogReader {
   [[noreturn]] void Fail(const std::string& text) const;
   [[noreturn]] void FailAt(size_t pos, const std::string& text) const;
 
-  uint8_t ReadByte();
+  uint8_t ReadByte() {
+    if (pos_ >= limit_) Fail(kStreamReadError);
+    return data_[pos_++];
+  }
   // BER integer keeping the low 32 bits (any number of bytes is accepted).
-  int32_t ReadBer();
+  int32_t ReadBer() {
+    // Most integers are one byte.
+    if (pos_ < limit_ && data_[pos_] < 0x80) return data_[pos_++];
+    return ReadLongBer();
+  }
   // BER integer for lengths and counts: 64-bit, saturating far beyond any real size.
-  uint64_t ReadBer64();
+  uint64_t ReadBer64() {
+    if (pos_ < limit_ && data_[pos_] < 0x80) return data_[pos_++];
+    return ReadLongBer64();
+  }
   void ReadBytes(void* out, size_t n);
   // Checks that n bytes remain before the caller allocates for them.
   void Require(uint64_t n) const;
   void Skip(uint64_t n);
   std::string ReadString();  // BER length, then the bytes
+
+  int32_t ReadLongBer();
+  uint64_t ReadLongBer64();
 
   // Narrows the limit to the next n bytes; returns the previous limit for RestoreLimit.
   size_t PushLimit(uint64_t n);
@@ -136,28 +150,26 @@ enum class TBlockElem : uint8_t { U8, U16, I32 };
 class TCatalogBaseItem;
 class TCatalog;
 
-// One chunk's descriptor: what the field is, where it lives and its default.
+// One chunk's descriptor: what the field is, where it lives and its default. Kept small:
+// one is built for every field of every record read or written.
 struct TCatalogVarData {
-  int id = 0;
+  int32_t id = 0;
+  uint32_t size = 0;  // fixed blocks, bytes, reals
   const char* name = "";
-  TFieldKind kind = TFieldKind::None;
-  void* data = nullptr;  // int32_t*, uint8_t*, std::vector<uint8_t>*, std::string*,
-                         // TCatalogBaseItem*, TCatalog*, uint8_t* or double* by kind
-  uint32_t size = 0;     // fixed blocks, bytes, reals
-  int32_t defaultInt = 0;
-  uint8_t defaultByte = 0;
-  double defaultReal = 0;
-  bool omitWhenEmpty = false;  // strings
-  TBlockElem elem = TBlockElem::U8;
-  bool prepare = false;      // the record must see the chunk before it is read (PrepareChunk)
-  bool jsonHidden = false;   // the record gives this data in JSON in another form
-  bool writeAlways = false;  // written even when equal to the default (reset differs)
+  void* data = nullptr;               // int32_t*, uint8_t*, std::vector<uint8_t>*, std::string*,
+                                      // TCatalogBaseItem*, TCatalog*, uint8_t* or double* by kind
+  const char* resetString = "";       // what a cleared string holds
   uint64_t* payloadOffset = nullptr;  // receives the file offset of the payload when read
-  // Values a cleared record holds (Clear).
-  int32_t resetInt = 0;
-  uint8_t resetByte = 0;
-  double resetReal = 0;
-  const char* resetString = "";
+  double defaultReal = 0;             // also the cleared value of a real
+  int32_t defaultInt = 0;
+  int32_t resetInt = 0;  // what a cleared integer holds
+  TFieldKind kind = TFieldKind::None;
+  TBlockElem elem = TBlockElem::U8;
+  uint8_t defaultByte = 0;     // also the cleared value of a byte
+  bool omitWhenEmpty = false;  // strings
+  bool prepare = false;        // the record must see the chunk before it is read (PrepareChunk)
+  bool jsonHidden = false;     // the record gives this data in JSON in another form
+  bool writeAlways = false;    // written even when equal to the default (reset differs)
 
   int32_t& Int() const { return *static_cast<int32_t*>(data); }
   uint8_t& Byte() const { return *static_cast<uint8_t*>(data); }
@@ -171,24 +183,66 @@ struct TCatalogVarData {
 // The descriptors of one record, collected in increasing chunk id order.
 class TCatalogFields {
  public:
-  explicit TCatalogFields(bool reading) : reading_(reading) { items_.reserve(48); }
+  explicit TCatalogFields(bool reading);
+  ~TCatalogFields();
+  TCatalogFields(const TCatalogFields&) = delete;
+  TCatalogFields& operator=(const TCatalogFields&) = delete;
   bool Reading() const { return reading_; }
 
-  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def);
+  // Built for every field of every record read or written, so defined here to be inlined.
+  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def) {
+    TCatalogVarData& d = Add(id, name, TFieldKind::Integer, &v);
+    d.defaultInt = def;
+    d.resetInt = def;
+    return d;
+  }
   // An integer whose cleared value differs from the value that is not written; it is always
   // written, so that no value changes on its way through a file.
-  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def, int32_t reset);
-  TCatalogVarData& Byte(int id, const char* name, uint8_t& v, uint8_t def);
-  TCatalogVarData& Real(int id, const char* name, double& v, double def);
+  TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def, int32_t reset) {
+    TCatalogVarData& d = Int(id, name, v, def);
+    d.resetInt = reset;
+    d.writeAlways = def != reset;
+    return d;
+  }
+  TCatalogVarData& Byte(int id, const char* name, uint8_t& v, uint8_t def) {
+    TCatalogVarData& d = Add(id, name, TFieldKind::Byte, &v);
+    d.size = 1;
+    d.defaultByte = def;
+    return d;
+  }
+  TCatalogVarData& Real(int id, const char* name, double& v, double def) {
+    TCatalogVarData& d = Add(id, name, TFieldKind::Real, &v);
+    d.size = 8;
+    d.defaultReal = def;
+    return d;
+  }
   // Strings are always written unless omitWhenEmpty.
   TCatalogVarData& String(int id, const char* name, std::string& v, bool omitWhenEmpty,
-                          const char* reset = "");
+                          const char* reset = "") {
+    TCatalogVarData& d = Add(id, name, TFieldKind::String, &v);
+    d.omitWhenEmpty = omitWhenEmpty;
+    d.resetString = reset;
+    return d;
+  }
   TCatalogVarData& Fixed(int id, const char* name, void* data, uint32_t size,
-                         TBlockElem elem = TBlockElem::U8);
+                         TBlockElem elem = TBlockElem::U8) {
+    TCatalogVarData& d = Add(id, name, TFieldKind::FixedBlock, data);
+    d.size = size;
+    d.elem = elem;
+    return d;
+  }
   TCatalogVarData& Dynamic(int id, const char* name, std::vector<uint8_t>& buffer,
-                           TBlockElem elem = TBlockElem::U8);
-  TCatalogVarData& Record(int id, const char* name, TCatalogBaseItem& record);
-  TCatalogVarData& List(int id, const char* name, TCatalog& list);
+                           TBlockElem elem = TBlockElem::U8) {
+    TCatalogVarData& d = Add(id, name, TFieldKind::DynamicBlock, &buffer);
+    d.elem = elem;
+    return d;
+  }
+  TCatalogVarData& Record(int id, const char* name, TCatalogBaseItem& record) {
+    return Add(id, name, TFieldKind::Record, &record);
+  }
+  TCatalogVarData& List(int id, const char* name, TCatalog& list) {
+    return Add(id, name, TFieldKind::List, &list);
+  }
 
   const std::vector<TCatalogVarData>& Items() const { return items_; }
   std::vector<TCatalogVarData>& Items() { return items_; }
@@ -196,9 +250,21 @@ class TCatalogFields {
   const TCatalogVarData* Find(int id) const;
 
  private:
-  TCatalogVarData& Add(int id, const char* name, TFieldKind kind, void* data);
+  TCatalogVarData& Add(int id, const char* name, TFieldKind kind, void* data) {
+    // The reader finds descriptors by binary search and the writer emits them in this order.
+    if (!items_.empty() && items_.back().id > id) OutOfOrder(id);
+    TCatalogVarData& d = items_.emplace_back();
+    d.id = id;
+    d.name = name;
+    d.kind = kind;
+    d.data = data;
+    return d;
+  }
+  [[noreturn]] static void OutOfOrder(int id);
   bool reading_;
-  std::vector<TCatalogVarData> items_;
+  // Descriptor lists are built for every record read or written; their storage is reused
+  // (one buffer per nesting depth) instead of allocated each time.
+  std::vector<TCatalogVarData>& items_;
 };
 
 // A record: a sequence of chunks ended by chunk id 0.
@@ -216,7 +282,10 @@ class TCatalogBaseItem {
   virtual void Clear();
   // Clear, then take over the source's contents through the byte form.
   virtual void Assign(TCatalogBaseItem& source);
+  // Clear, then ReadRecord.
   virtual void LoadFromStream(TCatalogReader& r);
+  // Reads the chunks into a record that is already cleared (a fresh list item).
+  virtual void ReadRecord(TCatalogReader& r);
   virtual void SaveToStream(TCatalogWriter& w);
 
   // Whole record from or to bytes.

@@ -42,9 +42,9 @@ void TLcfAnimationItem::Clear() {
   raw_.clear();
 }
 
-void TLcfAnimationItem::LoadFromStream(TCatalogReader& r) {
+void TLcfAnimationItem::ReadRecord(TCatalogReader& r) {
   size_t start = r.Position();
-  TCatalogItem::LoadFromStream(r);
+  TCatalogItem::ReadRecord(r);
   raw_ = r.Slice(start, r.Position());
 }
 

@@ -71,7 +71,7 @@ class TLcfAnimationItem : public TCatalogItem {
 
   void DescribeFields(TCatalogFields& f) override;
   void Clear() override;
-  void LoadFromStream(TCatalogReader& r) override;
+  void ReadRecord(TCatalogReader& r) override;
   void SaveToStream(TCatalogWriter& w) override;
 
  private:

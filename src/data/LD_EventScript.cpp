@@ -9,6 +9,32 @@ namespace velkor {
 
 using json = nlohmann::ordered_json;
 
+void TLcfScriptArgs::Assign(const int32_t* values, size_t n) {
+  resize(n);
+  if (n) std::memcpy(data(), values, n * sizeof(int32_t));
+}
+
+void TLcfScriptArgs::resize(size_t n) {
+  if (n == count_) return;
+  if (n <= kInline && count_ <= kInline) {
+    for (size_t i = count_; i < n; ++i)
+      small_[i] = 0;
+    count_ = static_cast<uint32_t>(n);
+    return;
+  }
+  int32_t keep[kInline] = {0, 0, 0};
+  int32_t* grown = n > kInline ? new int32_t[n]() : nullptr;
+  size_t common = std::min<size_t>(n, count_);
+  std::copy_n(data(), common, grown ? grown : keep);
+  Release();
+  count_ = static_cast<uint32_t>(n);
+  if (grown) {
+    SetHeap(grown);
+  } else {
+    std::memcpy(small_, keep, sizeof small_);
+  }
+}
+
 TLcfEventScriptLine* TLcfEventScriptList::Line(int index) {
   return index >= 0 && index < Count() ? &lines_[static_cast<size_t>(index)] : nullptr;
 }
@@ -21,8 +47,36 @@ TLcfEventScriptLine& TLcfEventScriptList::Append(TLcfEventScriptLine line) {
   return lines_.back();
 }
 
+// Number of lines in the bytes; 0 when they are broken (the decoding then reports where).
+static size_t CountLines(const uint8_t* p, const uint8_t* end) {
+  auto ber = [&](uint64_t& v) {
+    v = 0;
+    while (p < end) {
+      uint8_t b = *p++;
+      v = (v << 7) | (b & 0x7F);
+      if (v > (uint64_t(1) << 40)) v = uint64_t(1) << 40;  // far past any length
+      if (!(b & 0x80)) return true;
+    }
+    return false;
+  };
+  size_t lines = 0;
+  uint64_t v;
+  while (p < end) {
+    if (!ber(v) || !ber(v) || !ber(v) || v > uint64_t(end - p)) return 0;
+    p += v;
+    uint64_t n;
+    if (!ber(n) || n > uint64_t(end - p)) return 0;
+    for (uint64_t i = 0; i < n; ++i)
+      if (!ber(v)) return 0;
+    ++lines;
+  }
+  return lines;
+}
+
 void TLcfEventScriptList::Decode(TCatalogReader& r) {
   lines_.clear();
+  // A first pass counts the lines, so they take no more room than they need.
+  lines_.reserve(CountLines(r.Data() + r.Position(), r.Data() + r.Limit()));
   while (!r.AtLimit()) {
     TLcfEventScriptLine& line = lines_.emplace_back();
     line.Code = r.ReadBer();
@@ -73,7 +127,7 @@ json TLcfEventScriptList::ToJson(int codePage) const {
     o["Code"] = line.Code;
     o["Indent"] = line.Indent;
     o["Text"] = GameTextToUtf8(line.Text, codePage);
-    o["Args"] = line.Args;
+    o["Args"] = line.Args.ToVector();
     a.push_back(std::move(o));
   }
   return a;

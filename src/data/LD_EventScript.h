@@ -2,7 +2,10 @@
 // byte encoding (the lines one after another, no count and no terminator).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,75 @@
 
 namespace velkor {
 
+// The integer arguments of a script line. Scripts hold many lines with few arguments, so up to
+// three are kept inside the line and only longer lists take memory of their own.
+class TLcfScriptArgs {
+ public:
+  TLcfScriptArgs() = default;
+  TLcfScriptArgs(std::initializer_list<int32_t> values) { Assign(values.begin(), values.size()); }
+  TLcfScriptArgs(const std::vector<int32_t>& values) { Assign(values.data(), values.size()); }
+  TLcfScriptArgs(const TLcfScriptArgs& o) { Assign(o.data(), o.size()); }
+  TLcfScriptArgs(TLcfScriptArgs&& o) noexcept : count_(o.count_) {
+    std::memcpy(small_, o.small_, sizeof small_);
+    o.count_ = 0;
+  }
+  TLcfScriptArgs& operator=(const TLcfScriptArgs& o) {
+    if (this != &o) Assign(o.data(), o.size());
+    return *this;
+  }
+  TLcfScriptArgs& operator=(TLcfScriptArgs&& o) noexcept {
+    if (this != &o) {
+      Release();
+      count_ = o.count_;
+      std::memcpy(small_, o.small_, sizeof small_);
+      o.count_ = 0;
+    }
+    return *this;
+  }
+  ~TLcfScriptArgs() { Release(); }
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  int32_t* data() { return count_ > kInline ? Heap() : small_; }
+  const int32_t* data() const { return count_ > kInline ? Heap() : small_; }
+  int32_t* begin() { return data(); }
+  int32_t* end() { return data() + count_; }
+  const int32_t* begin() const { return data(); }
+  const int32_t* end() const { return data() + count_; }
+  int32_t& operator[](size_t i) { return data()[i]; }
+  int32_t operator[](size_t i) const { return data()[i]; }
+  // New entries are 0.
+  void resize(size_t n);
+  std::vector<int32_t> ToVector() const { return std::vector<int32_t>(begin(), end()); }
+  bool operator==(const TLcfScriptArgs& o) const {
+    return count_ == o.count_ && std::equal(begin(), end(), o.begin());
+  }
+
+ private:
+  static constexpr uint32_t kInline = 3;
+  // Past kInline entries small_[1..2] hold the pointer to the heap array (copied bytewise,
+  // as small_ is only 4-byte aligned).
+  int32_t* Heap() const {
+    int32_t* p;
+    std::memcpy(&p, &small_[1], sizeof p);
+    return p;
+  }
+  void SetHeap(int32_t* p) { std::memcpy(&small_[1], &p, sizeof p); }
+  void Release() {
+    if (count_ > kInline) delete[] Heap();
+    count_ = 0;
+  }
+  void Assign(const int32_t* values, size_t n);
+
+  uint32_t count_ = 0;
+  int32_t small_[kInline] = {0, 0, 0};
+};
+
 struct TLcfEventScriptLine {
   int32_t Code = 0;  // 0 marks the end of a script
   int32_t Indent = 0;
   std::string Text;
-  std::vector<int32_t> Args;
+  TLcfScriptArgs Args;
 
   int ArgCount() const { return static_cast<int>(Args.size()); }
   void SetArgCount(int n) { Args.resize(static_cast<size_t>(n < 0 ? 0 : n)); }
