@@ -24,9 +24,15 @@ ImageFormat DetectImageFormat(const uint8_t* data, size_t size) {
 void DecodeImage(const uint8_t* data, size_t size, TOrvaneBitmap& bitmap) {
   bitmap = TOrvaneBitmap();
   switch (DetectImageFormat(data, size)) {
-    case ImageFormat::Png: TOrvanePng::Read(data, size, bitmap); break;
-    case ImageFormat::Xyz: TOrvaneXyz::Read(data, size, bitmap); break;
-    case ImageFormat::Bmp: TOrvaneBmp::Read(data, size, bitmap); break;
+    case ImageFormat::Png:
+      TOrvanePng::Read(data, size, bitmap);
+      break;
+    case ImageFormat::Xyz:
+      TOrvaneXyz::Read(data, size, bitmap);
+      break;
+    case ImageFormat::Bmp:
+      TOrvaneBmp::Read(data, size, bitmap);
+      break;
   }
   if (bitmap.Empty()) throw EInvalidGraphic("Invalid Bitmap Image.");
 }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "graphics/ByteOrder.h"
 #include "graphics/OrvaneBoard.h"
+#include "graphics/PngWriter.h"
 
 namespace velkor {
 
@@ -48,11 +48,20 @@ void FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t length
     const int upperLeft = prior && i >= static_cast<size_t>(bpp) ? prior[i - bpp] : 0;
     int predicted = 0;
     switch (type) {
-      case 1: predicted = left; break;
-      case 2: predicted = up; break;
-      case 3: predicted = (left + up) >> 1; break;
-      case 4: predicted = PaethPredictor(left, up, upperLeft); break;
-      default: break;
+      case 1:
+        predicted = left;
+        break;
+      case 2:
+        predicted = up;
+        break;
+      case 3:
+        predicted = (left + up) >> 1;
+        break;
+      case 4:
+        predicted = PaethPredictor(left, up, upperLeft);
+        break;
+      default:
+        break;
     }
     out.push_back(static_cast<uint8_t>(row[i] - predicted));
   }
@@ -221,26 +230,19 @@ TOrvaneBitmap ToTrueColor(const TOrvaneBitmap& bitmap) {
 }
 
 TOrvaneBitmap BoardToBitmap(const TOrvaneBoard& board) {
+  const std::vector<uint8_t> rgb = BoardToRgb(board);
   TOrvaneBitmap out;
   out.SetFormat(board.Width(), board.Height(), 24);
   for (int y = 0; y < board.Height(); ++y) {
-    const uint16_t* from = board.ScanLine(y);
+    const uint8_t* from = rgb.data() + static_cast<size_t>(y) * board.Width() * 3;
     uint8_t* to = out.ScanLine(y);
-    for (int x = 0; x < board.Width(); ++x) {
-      const int r = Red5(from[x]), g = Green6(from[x]), b = Blue5(from[x]);
-      to[x * 3] = static_cast<uint8_t>((b << 3) | (b >> 2));
-      to[x * 3 + 1] = static_cast<uint8_t>((g << 2) | (g >> 4));
-      to[x * 3 + 2] = static_cast<uint8_t>((r << 3) | (r >> 2));
+    for (int x = 0; x < board.Width() * 3; x += 3) {
+      to[x] = from[x + 2];
+      to[x + 1] = from[x + 1];
+      to[x + 2] = from[x];
     }
   }
   return out;
-}
-
-bool WriteBytesToFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 }  // namespace velkor

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "graphics/OrvaneBitmap.h"
@@ -38,8 +37,5 @@ std::vector<uint8_t> WriteXyz(const TOrvaneBitmap& bitmap);
 // repeating their top bits), for writing RGB PNG files.
 TOrvaneBitmap ToTrueColor(const TOrvaneBitmap& bitmap);
 TOrvaneBitmap BoardToBitmap(const TOrvaneBoard& board);
-
-// Writes bytes to a file; false when the file cannot be written.
-bool WriteBytesToFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 
 }  // namespace velkor

@@ -341,7 +341,8 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
   // Rows clipped against the board; the source rows they show follow proportionally.
   const int64_t ys = std::max<int64_t>(dt, 0), ye = std::min<int64_t>(dt + dh, height_);
   if (ys >= ye) return;
-  const int64_t firstSource = (ys - dt) * sh / dh, endSource = (ye - dt) * sh / dh;
+  const int64_t firstSource = (ys - dt) * sh / dh;
+  const int64_t endSource = ((ye - dt) * sh + dh - 1) / dh;  // rounded up: partly shown rows count
   const int64_t visibleDest = ye - ys;
   const int64_t visibleSource = std::max<int64_t>(endSource - firstSource, 1);
   const int64_t lastSource = std::max(endSource - 1, firstSource);

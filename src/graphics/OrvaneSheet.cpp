@@ -164,12 +164,24 @@ void TOrvaneSheet::RotateHue(int degrees) {
       const double low = v - l;
       double c[3];
       switch (sector) {
-        case 0: c[0] = v, c[1] = m + low, c[2] = low; break;
-        case 1: c[0] = v - m, c[1] = v, c[2] = low; break;
-        case 2: c[0] = low, c[1] = v, c[2] = m + low; break;
-        case 3: c[0] = low, c[1] = v - m, c[2] = v; break;
-        case 4: c[0] = m + low, c[1] = low, c[2] = v; break;
-        default: c[0] = v, c[1] = low, c[2] = v - m; break;
+        case 0:
+          c[0] = v, c[1] = m + low, c[2] = low;
+          break;
+        case 1:
+          c[0] = v - m, c[1] = v, c[2] = low;
+          break;
+        case 2:
+          c[0] = low, c[1] = v, c[2] = m + low;
+          break;
+        case 3:
+          c[0] = low, c[1] = v - m, c[2] = v;
+          break;
+        case 4:
+          c[0] = m + low, c[1] = low, c[2] = v;
+          break;
+        default:
+          c[0] = v, c[1] = low, c[2] = v - m;
+          break;
       }
       auto channel = [](double x) {
         return static_cast<uint8_t>(std::clamp(std::nearbyint(x), 0.0, 255.0));
@@ -278,8 +290,8 @@ void TOrvaneSheet::Draw(int x, int y, const TOrvaneSheet& source, const TRect& s
   }
 }
 
-bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sourceWidth,
-              int sourceHeight, int destWidth, int destHeight) {
+bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sourceWidth, int sourceHeight,
+              int destWidth, int destHeight) {
   // 64-bit while clipping: rectangles from game data may sit near the ends of the int range.
   int64_t x0 = sx, y0 = sy, x1 = dx, y1 = dy, ww = w, hh = h;
   if (x0 < 0) ww += x0, x1 -= x0, x0 = 0;

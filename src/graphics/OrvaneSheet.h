@@ -46,9 +46,7 @@ class TOrvaneSheet {
   int Height() const { return height_; }
   TRect BoundsRect() const { return {0, 0, width_, height_}; }
   uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  const uint8_t* ScanLine(int y) const {
-    return pixels_.data() + static_cast<size_t>(y) * width_;
-  }
+  const uint8_t* ScanLine(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
   uint8_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
 
   std::array<TPaletteEntry, 256> Palette{};
@@ -101,7 +99,7 @@ class TOrvaneSheet {
 // Clips a 1:1 copy of a w×h block from (sx, sy) of a source to (dx, dy) of a destination:
 // first against the source, then against the destination, moving the other side along.
 // False when nothing is left.
-bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sourceWidth,
-              int sourceHeight, int destWidth, int destHeight);
+bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sourceWidth, int sourceHeight,
+              int destWidth, int destHeight);
 
 }  // namespace velkor
