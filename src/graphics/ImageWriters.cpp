@@ -140,7 +140,8 @@ std::vector<uint8_t> WritePng(const TOrvaneBitmap& bitmap, const TPngWriteOption
 std::vector<uint8_t> WriteBmp(const TOrvaneBitmap& bitmap, const TBmpWriteOptions& options) {
   const int bits = bitmap.BitsPerPixel();
   const bool core = options.HeaderSize == 12;
-  const bool rle = options.Rle8 && bits == 8;
+  // The 12- and 16-byte headers have no compression field.
+  const bool rle = options.Rle8 && bits == 8 && options.HeaderSize >= 20;
   const int colors = bits != 8 ? 0 : core ? 256 : std::clamp(options.PaletteEntries, 0, 256);
   const uint32_t entry = core ? 3 : 4;
   const uint32_t offset = 14 + options.HeaderSize + colors * entry;
