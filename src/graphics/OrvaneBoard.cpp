@@ -158,8 +158,9 @@ uint16_t Blend(uint16_t s, uint16_t d, int w, int v) {
 
 // Writes one source index onto a board pixel: the four variants of transparent/solid and
 // opaque/blended, chosen once per draw.
-template <bool kTransparent, bool kBlend>
+template <bool Transparent, bool Blended>
 struct Plot {
+  static constexpr bool kTransparent = Transparent, kBlend = Blended;
   const uint16_t* palette;
   int w, v;
   void operator()(uint16_t& d, uint8_t index) const {
@@ -214,16 +215,51 @@ void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
   }
 }
 
+namespace {
+
+// One row of a 1:1 draw. The palette look-up goes first into a small buffer; the second loop
+// (blend and transparency select) is plain element-wise work that the compiler can vectorise
+// without changing a bit of the result.
+template <bool kTransparent, bool kBlend>
+void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
+  constexpr int kChunk = 256;
+  uint16_t source[kChunk];
+  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
+  for (int start = 0; start < n; start += kChunk) {
+    const int count = std::min(kChunk, n - start);
+    const uint8_t* f = from + start;
+    uint16_t* t = to + start;
+    for (int i = 0; i < count; ++i)
+      source[i] = palette[f[i]];
+    for (int i = 0; i < count; ++i) {
+      const uint16_t s = source[i], d = t[i];
+      uint16_t out = s;
+      if constexpr (kBlend) {
+        // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
+        const uint16_t r = static_cast<uint16_t>(w16 * (s >> 11) + v16 * (d >> 11)) >> 8;
+        const uint16_t g =
+            static_cast<uint16_t>(w16 * ((s >> 5) & 63) + v16 * ((d >> 5) & 63)) >> 8;
+        const uint16_t b = static_cast<uint16_t>(w16 * (s & 31) + v16 * (d & 31)) >> 8;
+        out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+      }
+      if constexpr (kTransparent) out = f[i] != 0 ? out : d;
+      t[i] = out;
+    }
+  }
+}
+
+}  // namespace
+
 void TOrvaneBoard::Draw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect) {
   PrepareSheet(sheet);
   int sx = sourceRect.Left, sy = sourceRect.Top, w = sourceRect.Width(), h = sourceRect.Height();
   if (!ClipCopy(sx, sy, x, y, w, h, sheet.Width(), sheet.Height(), width_, height_)) return;
   WithPlot(sheet, [&](auto plot) {
+    using P = decltype(plot);
     for (int row = 0; row < h; ++row) {
       const uint8_t* from = sheet.ScanLine(sy + row) + sx;
       uint16_t* to = ScanLine(y + row) + x;
-      for (int i = 0; i < w; ++i)
-        plot(to[i], from[i]);
+      DrawRow<P::kTransparent, P::kBlend>(to, from, w, plot.palette, plot.w, plot.v);
     }
   });
 }
