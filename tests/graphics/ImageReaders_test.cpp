@@ -39,7 +39,9 @@ void ExpectSameBitmap(const TOrvaneBitmap& a, const TOrvaneBitmap& b, const std:
     ASSERT_EQ(std::vector<uint8_t>(a.ScanLine(y), a.ScanLine(y) + a.BytesPerRow()),
               std::vector<uint8_t>(b.ScanLine(y), b.ScanLine(y) + b.BytesPerRow()))
         << what << " row " << y;
-  if (a.BitsPerPixel() == 8) EXPECT_EQ(a.Palette, b.Palette) << what;
+  if (a.BitsPerPixel() == 8) {
+    EXPECT_EQ(a.Palette, b.Palette) << what;
+  }
 }
 
 TEST(ImageReaders, EveryFormatAndVariantGivesTheSamePicture) {

@@ -217,9 +217,11 @@ TEST(OrvaneBoardDraw, WaveShiftsRowsAndEqualsZoomWithoutAmplitude) {
   EXPECT_EQ(Picture(board),
             (std::vector<std::string>{"..abcd..", "....efgh", "..ijkl..", "mnop...."}));
   // A negative phase wraps like its positive equivalent.
-  TOrvaneBoard wrapped = BlueBoard(8, 4);
-  wrapped.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, -256, 1.0);
-  EXPECT_EQ(Picture(wrapped), Picture(board));
+  TOrvaneBoard wrapped = BlueBoard(8, 4), positive = BlueBoard(8, 4);
+  wrapped.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, -64, 1.0);
+  positive.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, 192, 1.0);
+  EXPECT_EQ(Picture(wrapped), Picture(positive));
+  EXPECT_EQ(Picture(wrapped)[0], "mnop....");
 }
 
 TEST(OrvaneBoardDraw, DegenerateInputsDrawNothing) {

@@ -36,8 +36,9 @@ TEST(SheetTestScene, PictureMatchesTheExpectedImage) {
   TOrvaneBoard board(320, 240);
   DrawSheetTestPicture(board);
   const TOrvaneBitmap actual = BoardToBitmap(board);
-  if (std::getenv("VELKOR_UPDATE_EXPECTED"))
+  if (std::getenv("VELKOR_UPDATE_EXPECTED")) {
     ASSERT_TRUE(WriteFileBytes(kExpected, WritePng(actual)));
+  }
   TOrvaneBitmap expected;
   LoadImageFile(expected, kExpected);
   ASSERT_EQ(expected.Width(), 320);

@@ -26,8 +26,10 @@ TOrvaneBitmap MakePatternBitmap(int width, int height, int bitsPerPixel) {
 std::vector<uint8_t> PngChunk(const std::string& type, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
   AppendBe32(out, static_cast<uint32_t>(data.size()));
-  out.insert(out.end(), type.begin(), type.end());
-  out.insert(out.end(), data.begin(), data.end());
+  for (char c : type)
+    out.push_back(static_cast<uint8_t>(c));
+  for (uint8_t b : data)
+    out.push_back(b);
   AppendBe32(out,
              static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(data.size() + 4))));
   return out;
@@ -64,8 +66,8 @@ std::vector<uint8_t> IhdrChunk(uint32_t width, uint32_t height, int depth, int c
   std::vector<uint8_t> data;
   AppendBe32(data, width);
   AppendBe32(data, height);
-  data.insert(data.end(), {static_cast<uint8_t>(depth), static_cast<uint8_t>(colourType), 0, 0,
-                           static_cast<uint8_t>(interlace)});
+  for (int b : {depth, colourType, 0, 0, interlace})
+    data.push_back(static_cast<uint8_t>(b));
   return PngChunk("IHDR", data);
 }
 
