@@ -221,7 +221,7 @@ TEST(OrvaneBoardDraw, WaveShiftsRowsAndEqualsZoomWithoutAmplitude) {
   wrapped.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, -64, 1.0);
   positive.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, 192, 1.0);
   EXPECT_EQ(Picture(wrapped), Picture(positive));
-  EXPECT_EQ(Picture(wrapped)[0], "mnop....");
+  EXPECT_EQ(Picture(wrapped)[0], "abcd....");  // phase 192 shifts the first row left
 }
 
 TEST(OrvaneBoardDraw, DegenerateInputsDrawNothing) {
