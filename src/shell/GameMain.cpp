@@ -238,7 +238,8 @@ std::string ResolveGameDir(const std::string& option) {
   return "";
 }
 
-int RunVelkor(const TStartupOptions& options, platform::Platform& platform) {
+int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+              const std::function<void(TFormLcfGameMain&)>& configure) {
   std::string caption = strings::kDefaultTitle;
   auto* headless = dynamic_cast<platform::HeadlessPlatform*>(&platform);
   std::unique_ptr<THeadlessPlayer> player;
@@ -259,6 +260,7 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform) {
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();
+      if (configure) configure(form);
       GameDraw->Run();
       if (player) player->Finish(GameDraw->Ticks());
       form.FormCloseQuery();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,9 @@ std::string ResolveGameDir(const std::string& option);
 // 2 bad command line).
 int RunVelkor(int argc, char** argv);
 
-// The same with a given platform (tests run the program on a headless one).
-int RunVelkor(const TStartupOptions& options, platform::Platform& platform);
+// The same with a given platform (tests run the program on a headless one); configure, when
+// given, runs after start-up and may put scenes of its own into the slots.
+int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+              const std::function<void(TFormLcfGameMain&)>& configure = {});
 
 }  // namespace velkor
