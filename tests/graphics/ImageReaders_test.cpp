@@ -145,7 +145,7 @@ TEST(ImageReaders, XyzErrors) {
       {"zero height", with(6, 0), "Invalid XYZ Image"},
       {"bad zlib header", with(8, 0x00), "Zlib Error"},
       {"corrupt deflate data", with(10, 0xFF), "Zlib Error"},
-      {"dictionary demanded", with(9, 0x20 | 0x1B), "Zlib Error"},
+      {"dictionary demanded", with(9, 0x20), "Zlib Error"},  // FDICT set, check bits valid
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeError(c.bytes), c.error) << c.name;
