@@ -2,6 +2,7 @@
 // back to the same bytes.
 #include <memory>
 
+#include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/LD_DataBase.h"
 #include "data/SampleData.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   auto demo = std::make_unique<TLcfDataBase>();
   MakeDemoDataBase(*demo);
   auto empty = std::make_unique<TLcfDataBase>();
-  fuzz::WriteSeedsIfEmpty(*argc, *argv,
+  fuzz::WriteSeedsIfEmpty(argc, argv,
                           {small->SaveToBytes(), demo->SaveToBytes(), empty->SaveToBytes()});
   return 0;
 }

@@ -1,4 +1,5 @@
 // The map tree loader on arbitrary bytes, with the inherited-setting searches on what loaded.
+#include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/GameData.h"
 #include "data/SampleData.h"

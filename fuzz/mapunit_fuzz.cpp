@@ -2,6 +2,7 @@
 // and whose written form reads back to the same bytes.
 #include <memory>
 
+#include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/GameData.h"
 #include "data/SampleData.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   MakeLargeMap(*large, 6, 5, 3);
   auto demo = std::make_unique<TLcfMap>();
   MakeDemoMap(*demo);
-  fuzz::WriteSeedsIfEmpty(*argc, *argv, {SaveMapBytes(*large), SaveMapBytes(*demo)});
+  fuzz::WriteSeedsIfEmpty(argc, argv, {SaveMapBytes(*large), SaveMapBytes(*demo)});
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The move-route decoder on arbitrary bytes: a read error, or commands that encode and decode
 // back to themselves.
+#include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/LD_MoveRoute.h"
 
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                       {.Code = 34, .Name = "A", .Index = 3},
                       {.Code = 35, .SoundName = "Step", .Volume = 90, .Tempo = 100, .Balance = 50},
                       {.Code = 12}};
-  fuzz::WriteSeedsIfEmpty(*argc, *argv, {route.Encode(), route.SaveToBytes()});
+  fuzz::WriteSeedsIfEmpty(argc, argv, {route.Encode(), route.SaveToBytes()});
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The event-script decoder on arbitrary bytes: a read error, or lines that encode back to
 // exactly the bytes they came from when those bytes were in the shortest form.
+#include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/LD_EventScript.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   script.Append();
   TLcfEventScriptList end;
   end.Append();
-  fuzz::WriteSeedsIfEmpty(*argc, *argv, {script.Encode(), end.Encode()});
+  fuzz::WriteSeedsIfEmpty(argc, argv, {script.Encode(), end.Encode()});
   return 0;
 }
 

@@ -76,6 +76,12 @@ std::string ConfigFolder() {
   return config.empty() ? "" : config + "/velkor/";
 }
 
+std::string ExecutablePath() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : exe.string();
+}
+
 std::string ExecutableFolder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -15,7 +15,7 @@ class HeadlessPlatform : public PlatformBase {
   void Sleep(int ms) override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override {}
-  void OpenWindow(const std::string&) override {}
+  void OpenWindow(const std::string& title) override { title_ = title; }
   void SetTitle(const std::string& title) override { title_ = title; }
   void SetScreenMode(ScreenMode mode, bool zoom) override;
   void Present(const uint16_t*, int, int, int) override { ++presents_; }

@@ -90,5 +90,6 @@ std::string DocumentsFolder();  // XDG documents folder, else the desktop folder
 std::string DesktopFolder();
 std::string ConfigFolder();  // $XDG_CONFIG_HOME/velkor/ (default ~/.config/velkor/)
 std::string ExecutableFolder();
+std::string ExecutablePath();
 
 }  // namespace velkor::platform

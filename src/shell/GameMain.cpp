@@ -1,9 +1,346 @@
 #include "shell/GameMain.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "audio/AudioOptions.h"
+#include "audio/Melorn.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/Errors.h"
+#include "shell/HeadlessPlayer.h"
+#include "shell/IniFile.h"
+#include "shell/MultiInput.h"
+#include "shell/OrvaneDraw.h"
+#include "shell/Random.h"
+#include "shell/Settings.h"
+#include "shell/StateDump.h"
+#include "shell/StringTable.h"
+#include "shell/TestScenes.h"
+#include "world/LGD_System.h"
+
 namespace velkor {
 
-int RunVelkor(int, char**) {
-  return 0;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+void RegisterShellState() {
+  RegisterStateSection("frame", [](nlohmann::json& j) {
+    j["tick"] = GameDraw->Ticks();
+    j["frameBase"] = GameDraw->FrameBase();
+    j["frameIndex"] = GameDraw->FrameIndex();
+    j["framePeriod"] = GameDraw->FramePeriod();
+    j["frameRate"] = GameDraw->FrameRate();
+    j["maxLag"] = GameDraw->MaxLag();
+    j["lag"] = GameDraw->FrameLag();
+    j["brightness"] = GameDraw->Board().Brightness;
+    j["screenMode"] = GameDraw->ScreenMode() == TScreenMode::smWindow ? "window" : "fullscreen";
+    j["screenZoom"] = GameDraw->ScreenZoom();
+  });
+  RegisterStateSection("system", [](nlohmann::json& j) {
+    j["Scene"] = GameSystem->Scene;
+    j["FrameCount"] = GameSystem->FrameCount;
+  });
+  RegisterStateSection("input", [](nlohmann::json& j) {
+    j["held"] = GameInput->Held;
+    j["pressed"] = GameInput->Pressed;
+    j["repeated"] = GameInput->Repeated;
+    j["direction"] = GameInput->Direction;
+  });
+}
+
+void UnregisterShellState() {
+  for (const char* name : {"frame", "system", "input"})
+    UnregisterStateSection(name);
+}
+
+// The unhandled-error path: out of full screen, a box with the game title, then the end.
+int ReportFatal(platform::Platform* platform, const std::string& caption,
+                const std::string& message) {
+  std::fprintf(stderr, "velkor: %s\n", message.c_str());
+  if (GameDraw && GameDraw->ScreenMode() == TScreenMode::smFullScreen) {
+    try {
+      GameDraw->SetScreenMode(TScreenMode::smWindow);
+    } catch (...) {
+    }
+  }
+  if (platform)
+    platform->ShowMessageBox(message, caption, platform::MessageBoxKind::Ok,
+                             platform::MessageBoxIcon::Error);
+  return 1;
+}
+
+}  // namespace
+
+TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TStartupOptions& options)
+    : platform_(platform), options_(options) {}
+
+TFormLcfGameMain::~TFormLcfGameMain() {
+  FormDestroy();
+}
+
+void TFormLcfGameMain::FormCreate() {
+  draw_ = std::make_unique<TOrvaneDraw>(platform_);
+  GameDraw = draw_.get();
+  draw_->OnMain = [this] { OrvaneDrawMain(); };
+  draw_->SetFrameRate(60);
+  draw_->SetMaxLag(20);
+  draw_->SetScreenZoom(true);
+  draw_->UseMovie = true;
+
+  BattleTestMode = options_.Word(1) == "BattleTest";
+  TestPlayMode = BattleTestMode || options_.Word(1) == "TestPlay";
+  NormalPlayMode = !TestPlayMode;
+  ShowTitle = options_.Word(2) != "HideTitle";
+  bool window = options_.Word(3) == "Window" || options_.window;
+  draw_->SetScreenMode(window ? TScreenMode::smWindow : TScreenMode::smFullScreen);
+  std::error_code ec;
+  auto perms = fs::status(platform::ExecutablePath(), ec).permissions();
+  ExeReadOnly = !ec && (perms & fs::perms::owner_write) == fs::perms::none;
+
+  title_ = ReadGameTitle();
+  draw_->Initialise(title_);
+  std::string dir = GameDir.substr(0, GameDir.size() - 1);
+  GameFolderName = fs::path(dir).filename().string();
+}
+
+void TFormLcfGameMain::FormShow() {
+  TAudioConfig audio;
+  audio.mute = options_.mute;
+  audio.volume =
+      std::clamp(TIniFile(UserSettingsPath()).ReadInteger("Velkor", "Volume", 100), 0, 100);
+  audio.headless = options_.headless;
+  audio.outputPath = options_.audioOut;
+  SetAudioConfig(audio);
+  MelornCreate();
+  MelornInitMidi();
+  MelornInitWave();
+  SeedRandom(options_.seed ? *options_.seed
+                           : static_cast<uint32_t>(
+                                 std::chrono::system_clock::now().time_since_epoch().count()));
+  input_ = std::make_unique<TMultiInput>(platform_);
+  GameInput = input_.get();
+  draw_->OnInputEvent = [this](const platform::Event& e) { input_->HandleEvent(e); };
+  // Map tree, current map and database load here; then the save-data container creates every
+  // runtime state object (for now the system state), then the message pool and window.
+  system_ = std::make_unique<TLcfgSystem>();
+  GameSystem = system_.get();
+  system_->Reset();
+  for (auto& scene : scenes_)
+    if (!scene) scene = std::make_unique<TLcfScene>();
+  if (!options_.testScene.empty()) {
+    auto scene = MakeTestScene(options_.testScene);
+    if (!scene) throw std::runtime_error("There is no test scene \"" + options_.testScene + "\".");
+    scenes_[6] = std::move(scene);
+  }
+  for (size_t k = 0; k < scenes_.size(); ++k)
+    SceneTable[k] = scenes_[k].get();
+  RegisterShellState();
+  shown_ = true;
+}
+
+void TFormLcfGameMain::SetScene(int kind, std::unique_ptr<TLcfScene> scene) {
+  if (kind < 0 || kind >= static_cast<int>(scenes_.size())) return;
+  scenes_[kind] = std::move(scene);
+  SceneTable[kind] = scenes_[kind].get();
+}
+
+void TFormLcfGameMain::FormCloseQuery() {
+  if (!draw_) return;
+  // Both display buffers end black.
+  for (int i = 0; i < 2; ++i) {
+    draw_->Board().Clear();
+    draw_->PresentFrame();
+  }
+  MelornRelease();
+}
+
+void TFormLcfGameMain::FormDestroy() {
+  // Freed in the reverse order of creation, so nothing outlives what it refers to.
+  if (shown_) UnregisterShellState();
+  shown_ = false;
+  SceneTable.fill(nullptr);
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+    it->reset();
+  GameSystem = nullptr;
+  system_.reset();
+  GameInput = nullptr;
+  input_.reset();
+  GameDraw = nullptr;
+  draw_.reset();
+  MelornRelease();
+  AudioFinish();
+}
+
+void TFormLcfGameMain::ResetGame() {
+  MelornStopMusic();
+  MelornStopSound();
+  TOrvaneBoard& board = draw_->Board();
+  board.Clear();
+  board.Brightness = 0;
+  draw_->PresentFrame();
+  system_->Reset();
+  for (auto& scene : scenes_)
+    scene->Reset();
+  while (platform_.IsKeyDown(platform::Key::F12))
+    draw_->WaitFrame();
+  for (int i = 0; i < 20; ++i)
+    draw_->WaitFrame();
+  if (BattleTestMode)
+    SetupBattleTest();
+  else
+    system_->Scene = 6;
+}
+
+void TFormLcfGameMain::SetupBattleTest() {
+  system_->Scene = 2;
+  // Words 4 to 7: monster group, backdrop selection, formation, terrain.
+  for (size_t n = 4; n <= 7; ++n) {
+    const std::string word = options_.Word(n);
+    size_t used = 0;
+    try {
+      (void)std::stoi(word, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (word.empty() || used != word.size()) throw std::runtime_error(strings::kNoMonsterGroup);
+  }
+  // The battle set-up, the test party and its items arrive with the battle scene.
+}
+
+void TFormLcfGameMain::OrvaneDrawMain() {
+  ResetGame();
+  while (!BattleTestMode || system_->Scene == 2) {
+    int k = system_->Scene;
+    ++system_->FrameCount;
+    input_->UpdateFrame();
+    TLcfScene* scene = k < static_cast<int>(scenes_.size()) ? scenes_[k].get() : nullptr;
+    if (scene) scene->Update();
+    if (system_->Scene != k) continue;  // the new scene's first update runs at once
+    if (scene && FrameMayDraw()) {
+      scene->Draw();
+      draw_->PresentFrame();
+    }
+    draw_->WaitFrame();
+  }
+  // The test battle is over: the main window closes.
+  draw_->Terminate();
+}
+
+std::string ResolveGameDir(const std::string& option) {
+  std::error_code ec;
+  if (!option.empty()) {
+    fs::path path = fs::absolute(option, ec);
+    return IsFolder(path.string()) ? WithSlash(path.lexically_normal().string()) : "";
+  }
+  fs::path cwd = fs::current_path(ec);
+  if (!ec && fs::is_regular_file(cwd / "Velkor.ldb", ec)) return WithSlash(cwd.string());
+  std::string exe = platform::ExecutableFolder();
+  for (const std::string& candidate : {exe + "games/demo", exe + "../share/velkor/games/demo"}) {
+    if (IsFolder(candidate)) return WithSlash(fs::path(candidate).lexically_normal().string());
+  }
+  return "";
+}
+
+int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+              const std::function<void(TFormLcfGameMain&)>& configure) {
+  std::string caption = strings::kDefaultTitle;
+  auto* headless = dynamic_cast<platform::HeadlessPlatform*>(&platform);
+  std::unique_ptr<THeadlessPlayer> player;
+  try {
+    if (!ReadFullPackageFlag() && GetRuntimePackageDir().empty()) {
+      std::fprintf(stderr, "velkor: %s\n", strings::kPackageMissing);
+      platform.ShowMessageBox(strings::kPackageMissing, strings::kPackageCaption,
+                              platform::MessageBoxKind::Ok, platform::MessageBoxIcon::Error);
+      return 1;
+    }
+    TFormLcfGameMain form(platform, options);
+    try {
+      form.FormCreate();
+      caption = form.Title();
+      if (headless) {
+        player = std::make_unique<THeadlessPlayer>(*headless, options);
+        player->LoadScript();
+        GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
+      }
+      form.FormShow();
+      if (configure) configure(form);
+      GameDraw->Run();
+      if (player) player->Finish(GameDraw->Ticks());
+      form.FormCloseQuery();
+      form.FormDestroy();
+      return 0;
+    } catch (const EAbort&) {
+      form.FormCloseQuery();
+      return 0;
+    } catch (const std::bad_alloc&) {
+      return ReportFatal(&platform, caption, strings::kInsufficientMemory);
+    } catch (const std::invalid_argument& e) {
+      // A bad headless script is the caller's mistake, not the game's.
+      std::fprintf(stderr, "velkor: %s\n", e.what());
+      return 2;
+    } catch (const std::exception& e) {
+      return ReportFatal(&platform, caption, e.what());
+    }
+  } catch (const std::exception& e) {
+    return ReportFatal(&platform, caption, e.what());
+  }
+}
+
+int RunVelkor(int argc, char** argv) {
+  TStartupOptions options;
+  try {
+    options = ParseStartupOptions(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(StartupHelpText().c_str(), stdout);
+    return 0;
+  }
+  GameDir = ResolveGameDir(options.gameDir);
+  if (GameDir.empty()) {
+    std::fprintf(stderr, "velkor: %s\n",
+                 options.gameDir.empty() ? "no game folder found (use --game DIR)"
+                                         : ("there is no game folder " + options.gameDir).c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::current_path(GameDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "velkor: cannot enter the game folder %s\n", GameDir.c_str());
+    return 1;
+  }
+  GameCodePage = options.codePage ? *options.codePage : ReadGameCodePage(932);
+  std::unique_ptr<platform::Platform> platform;
+  try {
+    if (options.headless) {
+      auto headless = std::make_unique<platform::HeadlessPlatform>();
+      headless->SetAnswer(options.answerYes);
+      platform = std::move(headless);
+    } else {
+      platform = platform::CreateSdlPlatform();
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 1;
+  }
+  return RunVelkor(options, *platform);
 }
 
 }  // namespace velkor

@@ -2,9 +2,62 @@
 // the frame loop and the handling of errors nothing else handles.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+#include "shell/LS_Base.h"
+#include "shell/StartupOptions.h"
+
 namespace velkor {
 
-// Runs the whole program; returns the process exit status.
+class TOrvaneDraw;
+class TMultiInput;
+class TLcfgSystem;
+
+class TFormLcfGameMain {
+ public:
+  TFormLcfGameMain(platform::Platform& platform, const TStartupOptions& options);
+  ~TFormLcfGameMain();
+
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery();
+  void FormDestroy();
+  // The game's main routine: the reset routine, then the frame loop.
+  void OrvaneDrawMain();
+  void ResetGame();
+  void SetupBattleTest();
+
+  // Puts a scene into a slot (tests and the hidden test scenes use it).
+  void SetScene(int kind, std::unique_ptr<TLcfScene> scene);
+  const std::string& Title() const { return title_; }
+
+ private:
+  platform::Platform& platform_;
+  const TStartupOptions& options_;
+  std::string title_;
+  std::unique_ptr<TOrvaneDraw> draw_;
+  std::unique_ptr<TMultiInput> input_;
+  std::unique_ptr<TLcfgSystem> system_;
+  std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  bool shown_ = false;
+};
+
+// Works out the game folder: --game, else the current folder when it holds Velkor.ldb, else
+// the bundled demo game beside the executable or in the installed data folder. Empty when
+// none exists.
+std::string ResolveGameDir(const std::string& option);
+
+// Runs the whole program; returns the process exit status (0 normal close, 1 fatal error,
+// 2 bad command line).
 int RunVelkor(int argc, char** argv);
+
+// The same with a given platform (tests run the program on a headless one); configure, when
+// given, runs after start-up and may put scenes of its own into the slots.
+int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+              const std::function<void(TFormLcfGameMain&)>& configure = {});
 
 }  // namespace velkor

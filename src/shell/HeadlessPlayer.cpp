@@ -1,0 +1,127 @@
+#include "shell/HeadlessPlayer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "audio/AudioOptions.h"
+#include "graphics/PngWriter.h"
+#include "shell/Errors.h"
+#include "shell/OrvaneDraw.h"
+#include "shell/StateDump.h"
+
+namespace velkor {
+
+namespace {
+
+bool ParseTick(const std::string& text, uint64_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i)
+    out += (i > from ? " " : "") + words[i];
+  return out;
+}
+
+}  // namespace
+
+std::vector<TScriptedKey> ParseInputScript(const std::string& text, const std::string& name) {
+  std::vector<TScriptedKey> keys;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;)
+      w.push_back(word);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto fail = [&](const std::string& why) {
+      throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + why + ": \"" + line +
+                                  "\"");
+    };
+    TScriptedKey key;
+    if (!ParseTick(w[0], key.tick)) fail("the line must start with a tick number");
+    if (w.size() < 2) fail("a key name must follow the tick");
+    // Key names may hold spaces and digits ("Keypad 2"), so the longest name wins.
+    key.key = platform::KeyFromName(Join(w, 1, w.size()));
+    if (key.key == platform::Key::Unknown) {
+      if (w.size() < 3 || !ParseTick(w.back(), key.hold))
+        fail("unknown key \"" + Join(w, 1, w.size()) + "\"");
+      key.key = platform::KeyFromName(Join(w, 1, w.size() - 1));
+      if (key.key == platform::Key::Unknown)
+        fail("unknown key \"" + Join(w, 1, w.size() - 1) + "\"");
+      if (key.hold == 0) fail("a key must be held for at least one tick");
+    }
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+THeadlessPlayer::THeadlessPlayer(platform::HeadlessPlatform& platform,
+                                 const TStartupOptions& options)
+    : platform_(platform), options_(options) {}
+
+void THeadlessPlayer::LoadScript() {
+  if (!options_.audioOut.empty()) {
+    std::ofstream probe(options_.audioOut, std::ios::binary | std::ios::app);
+    if (!probe) throw std::invalid_argument("cannot write the audio output " + options_.audioOut);
+  }
+  if (options_.inputFile.empty()) return;
+  std::ifstream in(options_.inputFile, std::ios::binary);
+  if (!in) throw std::invalid_argument("cannot read the input script " + options_.inputFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const TScriptedKey& key : ParseInputScript(text.str(), options_.inputFile)) {
+    platform::Event down;
+    down.type = platform::Event::Type::KeyDown;
+    down.key = key.key;
+    platform::Event up = down;
+    up.type = platform::Event::Type::KeyUp;
+    events_.emplace(key.tick, down);
+    events_.emplace(key.tick + key.hold, up);
+  }
+}
+
+void THeadlessPlayer::WriteScreenshot(const std::string& path) {
+  const TOrvaneBoard& board = GameDraw->Board();
+  if (!WriteFileBytes(path, EncodePngRgb(board.Width(), board.Height(), BoardToRgb(board))))
+    std::fprintf(stderr, "velkor: cannot write the screenshot %s\n", path.c_str());
+}
+
+void THeadlessPlayer::WriteState(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << DumpState().dump(2) << '\n';
+  if (!out.flush()) std::fprintf(stderr, "velkor: cannot write the state dump %s\n", path.c_str());
+}
+
+void THeadlessPlayer::OnTick(uint64_t tick) {
+  for (const TTickFile& shot : options_.screenshots)
+    if (shot.tick == tick) WriteScreenshot(shot.path);
+  for (const TTickFile& dump : options_.stateDumps)
+    if (!dump.atEnd && dump.tick == tick) WriteState(dump.path);
+  if (options_.frames && tick >= *options_.frames) throw EOrvaneDrawAbort();
+  AudioHeadlessTick();
+  // Events of this tick are handled by the wait that starts now, so the next frame's input
+  // snapshot sees them.
+  auto [from, to] = events_.equal_range(tick);
+  for (auto it = from; it != to; ++it)
+    platform_.PushEvent(it->second);
+  events_.erase(from, to);
+}
+
+void THeadlessPlayer::Finish(uint64_t tick) {
+  for (const TTickFile& dump : options_.stateDumps)
+    if (dump.atEnd) WriteState(dump.path);
+  for (const TTickFile& shot : options_.screenshots)
+    if (shot.tick > tick)
+      std::fprintf(stderr, "velkor: the run ended at tick %llu before screenshot tick %llu\n",
+                   static_cast<unsigned long long>(tick),
+                   static_cast<unsigned long long>(shot.tick));
+}
+
+}  // namespace velkor

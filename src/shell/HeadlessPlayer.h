@@ -1,0 +1,44 @@
+// The headless player: feeds scripted input at chosen ticks, writes screenshots and state
+// dumps, and ends the run after a number of ticks. A tick is one frame wait.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessPlatform.h"
+#include "shell/StartupOptions.h"
+
+namespace velkor {
+
+struct TScriptedKey {
+  uint64_t tick = 0;
+  platform::Key key = platform::Key::Unknown;
+  uint64_t hold = 1;
+};
+
+// Parses a scripted-input text ("TICK KEY [HOLD]" lines, '#' comments); throws
+// std::invalid_argument naming the line of the first malformed one.
+std::vector<TScriptedKey> ParseInputScript(const std::string& text, const std::string& name);
+
+class THeadlessPlayer {
+ public:
+  THeadlessPlayer(platform::HeadlessPlatform& platform, const TStartupOptions& options);
+
+  // Reads the input file; throws std::invalid_argument on a bad script or missing file.
+  void LoadScript();
+  // Called at the start of every frame wait with the ticks completed so far.
+  void OnTick(uint64_t tick);
+  // Writes the dumps asked for at the end and reports what was never reached.
+  void Finish(uint64_t tick);
+
+ private:
+  void WriteScreenshot(const std::string& path);
+  void WriteState(const std::string& path);
+
+  platform::HeadlessPlatform& platform_;
+  const TStartupOptions& options_;
+  std::multimap<uint64_t, platform::Event> events_;
+};
+
+}  // namespace velkor

@@ -1,0 +1,25 @@
+#include "shell/Random.h"
+
+#include <random>
+
+namespace velkor {
+
+namespace {
+// The engine's output sequence is fixed by the standard, so a seed replays the same game on
+// every machine; the reduction to 0..n-1 is our own for the same reason.
+std::mt19937& Engine() {
+  static std::mt19937 engine(5489u);
+  return engine;
+}
+}  // namespace
+
+void SeedRandom(uint32_t seed) {
+  Engine().seed(seed);
+}
+
+int Random(int n) {
+  if (n < 1) return 0;
+  return static_cast<int>((static_cast<uint64_t>(Engine()()) * static_cast<uint64_t>(n)) >> 32);
+}
+
+}  // namespace velkor

@@ -1,0 +1,122 @@
+#include "shell/StartupOptions.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace velkor {
+
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& text, const std::string& option) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    throw std::invalid_argument(option + " takes a number, not \"" + text + "\"");
+  return value;
+}
+
+TTickFile ParseTickFile(const std::string& text, const std::string& option, bool endAllowed) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 >= text.size())
+    throw std::invalid_argument(option + " takes TICK:FILE, not \"" + text + "\"");
+  TTickFile result;
+  std::string tick = text.substr(0, colon);
+  result.path = text.substr(colon + 1);
+  if (endAllowed && tick == "end")
+    result.atEnd = true;
+  else
+    result.tick = ParseNumber<uint64_t>(tick, option);
+  return result;
+}
+
+}  // namespace
+
+TStartupOptions ParseStartupOptions(int argc, char** argv) {
+  TStartupOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg.rfind("--", 0) != 0 || arg == "--") {
+      options.words.push_back(arg);
+    } else if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--game") {
+      options.gameDir = value();
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--window") {
+      options.window = true;
+    } else if (arg == "--frames") {
+      options.frames = ParseNumber<uint64_t>(value(), arg);
+    } else if (arg == "--input") {
+      options.inputFile = value();
+    } else if (arg == "--screenshot") {
+      options.screenshots.push_back(ParseTickFile(value(), arg, false));
+    } else if (arg == "--dump-state") {
+      options.stateDumps.push_back(ParseTickFile(value(), arg, true));
+    } else if (arg == "--seed") {
+      options.seed = ParseNumber<uint32_t>(value(), arg);
+    } else if (arg == "--answer") {
+      std::string answer = value();
+      if (answer != "yes" && answer != "no")
+        throw std::invalid_argument("--answer takes yes or no, not \"" + answer + "\"");
+      options.answerYes = answer == "yes";
+    } else if (arg == "--codepage") {
+      options.codePage = ParseNumber<int>(value(), arg);
+    } else if (arg == "--test-scene") {
+      options.testScene = value();
+    } else if (arg == "--mute") {
+      options.mute = true;
+    } else if (arg == "--audio-out") {
+      options.audioOut = value();
+    } else {
+      throw std::invalid_argument("unknown option " + arg + " (see --help)");
+    }
+  }
+  bool headlessOnly = options.frames || !options.inputFile.empty() ||
+                      !options.screenshots.empty() || !options.stateDumps.empty() ||
+                      !options.audioOut.empty();
+  if (headlessOnly && !options.headless)
+    throw std::invalid_argument(
+        "--frames, --input, --screenshot, --dump-state and --audio-out need --headless");
+  return options;
+}
+
+std::string StartupHelpText() {
+  return R"(Usage: velkor [options] [TestPlay|BattleTest] [HideTitle] [Window] [battle-test numbers]
+
+Plays the game in the game folder: the one given by --game, else the current folder when it
+holds Velkor.ldb, else the bundled demo game.
+
+Words (by position, case-sensitive):
+  1  TestPlay or BattleTest   test play from the authoring tool, or a battle test
+  2  HideTitle                 skip the title screen (test play)
+  3  Window                    play in a window instead of full screen
+  4-7                          battle test: monster group, backdrop, formation, terrain
+
+Options:
+  --game DIR              the game folder
+  --window                play in a window (as the word Window)
+  --codepage N            code page of the game's texts and file names (default 932)
+  --mute                  no music or sound
+  --help                  this text
+
+Headless player (no window, a virtual clock: each frame wait advances time by one frame):
+  --headless              run without a window
+  --frames N              stop after N frame ticks and exit 0
+  --input FILE            scripted input: lines "TICK KEY [HOLD]" (KEY goes down at TICK and is
+                          released HOLD ticks later, default 1); '#' starts a comment line
+  --screenshot TICK:FILE  write the screen as shown at TICK as a 320x240 PNG (repeatable)
+  --dump-state TICK:FILE  write the runtime state as JSON at TICK, or at the end with
+                          end:FILE (repeatable)
+  --audio-out FILE        write what the sound device would play as a WAV file
+  --seed N                seed the random generator (default: from the clock)
+  --answer yes|no         how message boxes are answered (their text goes to stderr)
+)";
+}
+
+}  // namespace velkor

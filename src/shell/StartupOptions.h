@@ -1,0 +1,44 @@
+// The command line: the runtime's options (--game, --headless and the headless player's
+// controls) taken out, and the positional words that keep their meaning by position.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+struct TTickFile {
+  uint64_t tick = 0;
+  bool atEnd = false;  // "end": when the run is over
+  std::string path;
+};
+
+struct TStartupOptions {
+  std::vector<std::string> words;  // positional words, in order
+  std::string gameDir;             // --game
+  bool headless = false;
+  bool window = false;  // --window: as the word "Window"
+  std::optional<uint64_t> frames;
+  std::string inputFile;
+  std::vector<TTickFile> screenshots;
+  std::vector<TTickFile> stateDumps;
+  std::optional<uint32_t> seed;
+  bool answerYes = true;
+  std::optional<int> codePage;
+  std::string testScene;  // hidden: a built-in scene in the title slot
+  bool mute = false;
+  std::string audioOut;
+  bool help = false;
+
+  // Word n (1-based) or empty when missing.
+  std::string Word(size_t n) const { return n >= 1 && n <= words.size() ? words[n - 1] : ""; }
+};
+
+// Parses argv; throws std::invalid_argument with a message for the user on a bad option.
+TStartupOptions ParseStartupOptions(int argc, char** argv);
+
+std::string StartupHelpText();
+
+}  // namespace velkor
