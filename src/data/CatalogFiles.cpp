@@ -7,7 +7,7 @@
 
 namespace velkor {
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+std::vector<uint8_t> ReadDataFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileOpenError(path);
   in.seekg(0, std::ios::end);
@@ -19,7 +19,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteDataFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw EFileOpenError(path);
   out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -29,8 +29,8 @@ class EFileOpenError : public std::runtime_error {
 };
 
 // The whole file in memory.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadDataFile(const std::string& path);
+void WriteDataFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // `dir` joined with `name`; when no file has that exact name, a file in `dir` whose name
 // differs only in letter case (games made elsewhere do not care about case).
 std::string FindDataFile(const std::string& dir, const std::string& name);

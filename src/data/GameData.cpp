@@ -44,12 +44,12 @@ std::vector<uint8_t> SaveMapBytes(TLcfMap& map) {
 
 void SaveMapFile(TLcfMap& map, const std::string& path) {
   ++map.EditCounter;
-  WriteFileBytes(path, SaveMapBytes(map));
+  WriteDataFile(path, SaveMapBytes(map));
 }
 
 void LoadMapTree(const std::string& gameDir) {
   std::string path = FindDataFile(gameDir, kMapTreeFile);
-  LoadMapTreeBytes(*MapTree, ReadFileBytes(path), path);
+  LoadMapTreeBytes(*MapTree, ReadDataFile(path), path);
 }
 
 void LoadDataBase(const std::string& gameDir) {
@@ -59,7 +59,7 @@ void LoadDataBase(const std::string& gameDir) {
 void LoadCurrentMap(const std::string& gameDir, int mapId) {
   CurrentMap->Clear();
   std::string path = FindDataFile(gameDir, MapFileName(mapId));
-  LoadMapBytes(*CurrentMap, mapId, ReadFileBytes(path), path);
+  LoadMapBytes(*CurrentMap, mapId, ReadDataFile(path), path);
 }
 
 }  // namespace velkor

@@ -166,13 +166,13 @@ std::vector<uint8_t> TLcfDataBase::SaveToBytes() {
 }
 
 void TLcfDataBase::LoadFromFile(const std::string& path, std::vector<TSectionReport>* report) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  std::vector<uint8_t> bytes = ReadDataFile(path);
   LoadFromBytes(bytes, path, report);
 }
 
 void TLcfDataBase::SaveToFile(const std::string& path) {
   ++System.EditCounter;
-  WriteFileBytes(path, SaveToBytes());
+  WriteDataFile(path, SaveToBytes());
 }
 
 const TLcfChipSetItem& TLcfDataBase::ChipSetForMap(const TLcfMap& map) const {

@@ -165,13 +165,13 @@ void WriteDemoGame(const std::string& dir) {
   std::filesystem::create_directories(dir);
   auto db = std::make_unique<TLcfDataBase>();
   MakeDemoDataBase(*db);
-  WriteFileBytes((std::filesystem::path(dir) / kDataBaseFile).string(), db->SaveToBytes());
+  WriteDataFile((std::filesystem::path(dir) / kDataBaseFile).string(), db->SaveToBytes());
   TLcfMapTree tree;
   MakeDemoMapTree(tree);
-  WriteFileBytes((std::filesystem::path(dir) / kMapTreeFile).string(), SaveMapTreeBytes(tree));
+  WriteDataFile((std::filesystem::path(dir) / kMapTreeFile).string(), SaveMapTreeBytes(tree));
   TLcfMap map;
   MakeDemoMap(map);
-  WriteFileBytes((std::filesystem::path(dir) / MapFileName(1)).string(), SaveMapBytes(map));
+  WriteDataFile((std::filesystem::path(dir) / MapFileName(1)).string(), SaveMapBytes(map));
 }
 
 void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int scriptLines) {

@@ -50,9 +50,9 @@ TEST(Forge, CheckReportsTheBrokenFileAndOffset) {
   fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-broken";
   fs::remove_all(dir);
   WriteDemoGame(dir.string());
-  auto bytes = ReadFileBytes((dir / "Map0001.lmu").string());
+  auto bytes = ReadDataFile((dir / "Map0001.lmu").string());
   bytes.resize(bytes.size() - 3);
-  WriteFileBytes((dir / "Map0001.lmu").string(), bytes);
+  WriteDataFile((dir / "Map0001.lmu").string(), bytes);
   ForgeResult run = Forge("check " + dir.string());
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("Map0001.lmu: byte offset"), std::string::npos) << run.out;

@@ -155,7 +155,7 @@ TEST(Map, EditCounterCountsExplicitSavesOnly) {
   SaveMapFile(map, path);
   EXPECT_EQ(map.EditCounter, 1);
   TLcfMap back;
-  LoadMapBytes(back, 1, ReadFileBytes(path), path);
+  LoadMapBytes(back, 1, ReadDataFile(path), path);
   EXPECT_EQ(back.EditCounter, 1);
 }
 

@@ -67,7 +67,7 @@ int CheckVerb(const Args& args) {
   std::vector<std::string> mapFiles;
   try {
     TLcfMapTree tree;
-    std::vector<uint8_t> bytes = ReadFileBytes(treePath);
+    std::vector<uint8_t> bytes = ReadDataFile(treePath);
     TCatalogReader r(bytes.data(), bytes.size(), treePath);
     tree.ClearTree();
     ReadHeader(r, kMapTreeHeader);
@@ -85,7 +85,7 @@ int CheckVerb(const Args& args) {
   for (const std::string& path : mapFiles) {
     std::printf("%s\n", path.c_str());
     try {
-      std::vector<uint8_t> bytes = ReadFileBytes(path);
+      std::vector<uint8_t> bytes = ReadDataFile(path);
       auto map = std::make_unique<TLcfMap>();
       TCatalogReader r(bytes.data(), bytes.size(), path);
       ReadHeader(r, kMapUnitHeader);

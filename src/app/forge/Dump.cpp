@@ -68,7 +68,7 @@ int DumpVerb(const Args& args) {
     return 2;
   }
   if (!codePage) codePage = CodePageNextTo(file);
-  std::vector<uint8_t> bytes = ReadFileBytes(file);
+  std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
   json out = json::object();
   if (header == kDataBaseHeader) {
