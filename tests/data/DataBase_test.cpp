@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/GameData.h"
+#include "data/GameJson.h"
 #include "data/LD_DataBase.h"
 #include "data/SampleData.h"
 #include "support/CatalogPopulate.h"
@@ -97,6 +98,34 @@ TEST(DataBase, GeneratedDatabaseRoundTrips) {
   EXPECT_EQ(back->Skill.Count(), 60);
   EXPECT_EQ(back->CommonEvent.Get(5).Script.Count(), 31);
   EXPECT_EQ(back->System.EditCounter, 17);  // writing does not count as an edit
+}
+
+TEST(GameJson, WholeFilesSurviveJsonBothWays) {
+  auto db = std::make_unique<TLcfDataBase>();
+  MakeLargeDataBase(*db, 20, 3, 10);
+  db->Skill.Get(3).Name =
+      "Fl\xE8"
+      "che \x81";  // a byte without a character in 1252
+  auto back = std::make_unique<TLcfDataBase>();
+  DataBaseFromJson(*back, nlohmann::ordered_json::parse(DataBaseToJson(*db, 1252).dump()), 1252);
+  EXPECT_EQ(back->SaveToBytes(), db->SaveToBytes());
+
+  TLcfMapTree tree, treeBack;
+  MakeLargeMapTree(tree, 9);
+  MapTreeFromJson(treeBack, MapTreeToJson(tree, 1252), 1252);
+  EXPECT_EQ(SaveMapTreeBytes(treeBack), SaveMapTreeBytes(tree));
+
+  auto map = std::make_unique<TLcfMap>();
+  auto mapBack = std::make_unique<TLcfMap>();
+  MakeLargeMap(*map, 7, 3, 4);
+  MapFromJson(*mapBack, MapToJson(*map, 1252), 1252);
+  EXPECT_EQ(SaveMapBytes(*mapBack), SaveMapBytes(*map));
+
+  EXPECT_THROW(DataBaseFromJson(*back, {{"herose", nlohmann::ordered_json::array()}}, 1252),
+               std::runtime_error);
+  auto broken = MapToJson(*map, 1252);
+  broken["Map"]["LowerLayer"].erase(0);
+  EXPECT_THROW(MapFromJson(*mapBack, broken, 1252), std::runtime_error);
 }
 
 TEST(DataBase, ExplicitSaveCountsTheEdit) {

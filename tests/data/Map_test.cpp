@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "data/SampleData.h"
 #include "support/CatalogPopulate.h"
 
 namespace velkor {
@@ -137,6 +138,25 @@ TEST(Map, SizesOutsideOneToTenThousandAreReadErrors) {
   TLcfMap map;
   LoadMapBytes(map, 1, MapWith({Cat({Bytes({2, 2}), Ber(10000)}), Bytes({3, 1, 1})}), "m");
   EXPECT_EQ(map.LowerLayer.Width(), 10000);
+}
+
+TEST(Map, GeneratedMapAndTreeRoundTrip) {
+  TLcfMap map;
+  MakeLargeMap(map, 40, 25, 30);
+  auto first = SaveMapBytes(map);
+  TLcfMap back;
+  LoadMapBytes(back, 1, first, "m");
+  EXPECT_EQ(SaveMapBytes(back), first);
+  EXPECT_EQ(back.Events.Count(), 30);
+  EXPECT_EQ(back.Events.Get(30).Pages.Get(2).MoveRoute.Count(), 6);
+
+  TLcfMapTree tree;
+  MakeLargeMapTree(tree, 30);
+  auto treeBytes = SaveMapTreeBytes(tree);
+  TLcfMapTree treeBack;
+  LoadMapTreeBytes(treeBack, treeBytes, "t");
+  EXPECT_EQ(SaveMapTreeBytes(treeBack), treeBytes);
+  EXPECT_EQ(treeBack.TreeOrder.size(), 31u);
 }
 
 TEST(Map, FileNamesHaveFourDigits) {

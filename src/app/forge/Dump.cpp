@@ -10,6 +10,7 @@
 #include "app/forge/Verbs.h"
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
+#include "data/GameJson.h"
 
 namespace velkor::forge {
 
@@ -74,27 +75,15 @@ int DumpVerb(const Args& args) {
   if (header == kDataBaseHeader) {
     auto db = std::make_unique<TLcfDataBase>();
     db->LoadFromBytes(bytes, file);
-    out["Header"] = header;
-    for (int id : TLcfDataBase::SectionIds()) {
-      std::string key = TLcfDataBase::SectionName(id);
-      if (TCatalog* list = db->SectionList(id))
-        out[key] = ListToJson(*list, codePage);
-      else
-        out[key] = RecordToJson(*db->SectionRecord(id), codePage);
-    }
+    out = DataBaseToJson(*db, codePage);
   } else if (header == kMapTreeHeader) {
     TLcfMapTree tree;
     LoadMapTreeBytes(tree, bytes, file);
-    out["Header"] = header;
-    out["Entries"] = ListToJson(tree, codePage);
-    out["TreeOrder"] = tree.TreeOrder;
-    out["TreeValue"] = tree.TreeValue;
-    out["StartPosition"] = RecordToJson(tree.StartPosition, codePage);
+    out = MapTreeToJson(tree, codePage);
   } else if (header == kMapUnitHeader) {
     auto map = std::make_unique<TLcfMap>();
     LoadMapBytes(*map, 0, bytes, file);
-    out["Header"] = header;
-    out["Map"] = RecordToJson(*map, codePage);
+    out = MapToJson(*map, codePage);
   } else if (header == kSaveDataHeader) {
     out = DumpSections(bytes, file);
   } else {

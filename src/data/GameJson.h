@@ -1,0 +1,24 @@
+// Whole data files as JSON, both ways: the database by section names, the map tree with its
+// order and start positions, a map unit. Strings are game text converted to UTF-8 (see
+// CatalogJson.h for the lossless escape).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "data/LD_DataBase.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
+
+namespace velkor {
+
+nlohmann::ordered_json DataBaseToJson(TLcfDataBase& db, int codePage);
+// Sections absent from the object keep their defaults; an unknown key is an error.
+void DataBaseFromJson(TLcfDataBase& db, const nlohmann::ordered_json& object, int codePage);
+
+nlohmann::ordered_json MapTreeToJson(TLcfMapTree& tree, int codePage);
+void MapTreeFromJson(TLcfMapTree& tree, const nlohmann::ordered_json& object, int codePage);
+
+nlohmann::ordered_json MapToJson(TLcfMap& map, int codePage);
+void MapFromJson(TLcfMap& map, const nlohmann::ordered_json& object, int codePage);
+
+}  // namespace velkor
