@@ -30,8 +30,13 @@ void LoadMapBytes(TLcfMap& map, int mapId, const std::vector<uint8_t>& bytes,
                   const std::string& file) {
   map.Clear();
   TCatalogReader r(bytes.data(), bytes.size(), file);
-  ReadHeader(r, kMapUnitHeader);
-  map.LoadFromStream(r);
+  try {
+    ReadHeader(r, kMapUnitHeader);
+    map.LoadFromStream(r);
+  } catch (...) {
+    map.Clear();  // nothing half read stays behind
+    throw;
+  }
   map.SetId(mapId);
 }
 

@@ -15,8 +15,8 @@ int TLcfChipSetItem::UpperFlagsOf(int tile) const {
 void TLcfChipSetItem::DescribeFields(TCatalogFields& f) {
   f.String(1, "Name", Name, false);
   f.String(2, "ChipName", ChipName, false);
-  // The three tables are written only when they differ from their defaults (for the upper
-  // flags: in some entry other than entry 0).
+  // The three tables are written only when they differ from what a cleared tileset holds
+  // (upper entry 0 included: left out, a changed entry 0 would read back as 31).
   bool writing = !f.Reading();
   bool terrainDefault = true, lowerDefault = true, upperDefault = true;
   if (writing) {
@@ -24,6 +24,7 @@ void TLcfChipSetItem::DescribeFields(TCatalogFields& f) {
       terrainDefault &= t == 1;
     for (uint8_t b : LowerFlags)
       lowerDefault &= b == 15;
+    upperDefault = UpperFlags[0] == 31;
     for (int i = 1; i < kUpperTiles; ++i)
       upperDefault &= UpperFlags[i] == 15;
   }

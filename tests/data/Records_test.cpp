@@ -157,8 +157,8 @@ TEST(ChipSet, DefaultTablesAreNotWritten) {
   EXPECT_FALSE(Has(ids, 3));
   EXPECT_FALSE(Has(ids, 4));
   EXPECT_FALSE(Has(ids, 5));
-  chips.UpperFlags[0] = 15;  // entry 0 alone does not count
-  EXPECT_FALSE(Has(TopLevelChunks(chips.SaveToBytes()), 5));
+  chips.UpperFlags[0] = 15;  // a changed entry 0 alone must survive too
+  EXPECT_TRUE(Has(TopLevelChunks(chips.SaveToBytes()), 5));
   chips.Terrain[161] = 3;
   chips.UpperFlags[143] = 0;
   ids = TopLevelChunks(chips.SaveToBytes());
