@@ -54,6 +54,10 @@ class TLcfScriptArgs {
   int32_t operator[](size_t i) const { return data()[i]; }
   // New entries are 0.
   void resize(size_t n);
+  void push_back(int32_t v) {
+    resize(count_ + 1);
+    data()[count_ - 1] = v;
+  }
   std::vector<int32_t> ToVector() const { return std::vector<int32_t>(begin(), end()); }
   bool operator==(const TLcfScriptArgs& o) const {
     return count_ == o.count_ && std::equal(begin(), end(), o.begin());

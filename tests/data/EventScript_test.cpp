@@ -45,6 +45,29 @@ TEST(EventScript, ArgumentsOutsideTheLineReadZeroAndIgnoreWrites) {
   EXPECT_EQ(script.Line(0), nullptr);
 }
 
+TEST(EventScript, ArgumentListsGrowAndShrinkAcrossTheInlineSize) {
+  TLcfScriptArgs args;
+  for (int n : {1, 3, 4, 10, 4, 3, 0, 7}) {
+    std::vector<int32_t> expected;
+    for (int i = 0; i < n; ++i)
+      expected.push_back(i * 11 - 5);
+    TLcfScriptArgs grown = args;
+    grown.resize(0);
+    for (int32_t v : expected)
+      grown.push_back(v);
+    EXPECT_EQ(grown.ToVector(), expected) << n;
+    TLcfScriptArgs copy = grown, moved = std::move(grown);
+    EXPECT_EQ(copy, moved) << n;
+    args.resize(static_cast<size_t>(n));  // keeps the common part, new entries 0
+    EXPECT_EQ(args.size(), size_t(n));
+    args = moved;
+    EXPECT_EQ(args.ToVector(), expected) << n;
+  }
+  args.resize(12);
+  EXPECT_EQ(args[6], 61);
+  EXPECT_EQ(args[7], 0);
+}
+
 TEST(EventScript, BrokenEncodingsAreReadErrors) {
   struct Case {
     const char* what;

@@ -74,6 +74,15 @@ int CheckVerb(const Args& args) {
     tree.LoadTree(r);
     PrintStats("map entries", tree.Count(), r.Stats());
     std::printf("  %-20s %7zu ids\n", "tree order", tree.TreeOrder.size());
+    // Not an error until the party enters the map, but worth knowing.
+    for (int i = 0; i < tree.Count(); ++i) {
+      const TLcfMapTreeItem& e = *tree.ItemAt(i);
+      if (e.Id() < 1 || e.IsArea()) continue;
+      std::string name = MapFileName(e.Id());
+      std::error_code exists;
+      if (!std::filesystem::exists(FindDataFile(dir, name), exists))
+        std::printf("  warning: map %d has no file %s\n", e.Id(), name.c_str());
+    }
   } catch (const std::exception& e) {
     fail(e);
   }
