@@ -22,15 +22,9 @@ class TLcfJobItem : public TCatalogItem {
       "Event script referenced a job class that does not exist.";
 
   std::string Name, Chunk2;
-  uint8_t TwoWeapons, LockEquipment, AutoBattle, StrongDefenseFlag;
-  TLcfParamCurves Params;
-  int32_t ExpBase, ExpExtra, ExpCorrection;
-  int32_t BattlePoseSet;
+  TLcfBattlerTraits Traits;
   TLcfJobLearning Skills;
-  TLcfIdSet ConditionRanks, AttributeRanks;
-  int32_t BattleCommands[7];
 
-  int BattleCommand(int index) const { return index >= 0 && index < 7 ? BattleCommands[index] : 0; }
   void DescribeFields(TCatalogFields& f) override;
 };
 

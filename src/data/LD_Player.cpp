@@ -7,6 +7,23 @@ void TLcfLearningItem::DescribeFields(TCatalogFields& f) {
   f.Int(2, "SkillId", SkillId, 1);
 }
 
+void TLcfBattlerTraits::DescribeFlagsAndCurves(TCatalogFields& f) {
+  f.Byte(21, "TwoWeapons", TwoWeapons, 0);
+  f.Byte(22, "LockEquipment", LockEquipment, 0);
+  f.Byte(23, "AutoBattle", AutoBattle, 0);
+  f.Byte(24, "StrongDefenseFlag", StrongDefenseFlag, 0);
+  f.Fixed(31, "Params", Params.Values, sizeof Params.Values, TBlockElem::U16);
+  f.Int(41, "ExpBase", ExpBase, 300);
+  f.Int(42, "ExpExtra", ExpExtra, 300);
+  f.Int(43, "ExpCorrection", ExpCorrection, 0);
+}
+
+void TLcfBattlerTraits::DescribeRanksAndCommands(TCatalogFields& f) {
+  ConditionRanks.Describe(f, 71, "ConditionRankCount", "ConditionRanks");
+  AttributeRanks.Describe(f, 73, "AttributeRankCount", "AttributeRanks");
+  f.Fixed(80, "BattleCommands", BattleCommands, sizeof BattleCommands, TBlockElem::I32);
+}
+
 void TLcfPlayerItem::DescribeFields(TCatalogFields& f) {
   f.String(1, "Name", Name, false);
   f.String(2, "Title", Title, false);
@@ -19,28 +36,19 @@ void TLcfPlayerItem::DescribeFields(TCatalogFields& f) {
   f.Int(10, "CriticalRate", CriticalRate, 30);
   f.String(15, "FaceName", FaceName, false);
   f.Int(16, "FaceIndex", FaceIndex, 0);
-  f.Byte(21, "TwoWeapons", TwoWeapons, 0);
-  f.Byte(22, "LockEquipment", LockEquipment, 0);
-  f.Byte(23, "AutoBattle", AutoBattle, 0);
-  f.Byte(24, "StrongDefenseFlag", StrongDefenseFlag, 0);
-  f.Fixed(31, "Params", Params.Values, sizeof Params.Values, TBlockElem::U16);
-  f.Int(41, "ExpBase", ExpBase, 300);
-  f.Int(42, "ExpExtra", ExpExtra, 300);
-  f.Int(43, "ExpCorrection", ExpCorrection, 0);
+  Traits.DescribeFlagsAndCurves(f);
   f.Fixed(51, "InitialEquipment", InitialEquipment, sizeof InitialEquipment, TBlockElem::U16);
   f.Int(56, "UnarmedAnimation", UnarmedAnimation, 1);
   f.Int(57, "ClassId", ClassId, 0);
   f.Int(58, "Chunk58", Chunk58, 0);
   f.Int(59, "BattleX", BattleX, 220);
   f.Int(60, "BattleY", BattleY, 120);
-  f.Int(62, "BattlePoseSet", BattlePoseSet, 1);
+  f.Int(62, "BattlePoseSet", Traits.BattlePoseSet, 1);
   f.List(63, "Skills", Skills);
   f.Int(64, "Chunk64", Chunk64, 0);
   f.Byte(66, "Chunk66", Chunk66, 0);
   f.String(67, "Chunk67", Chunk67, false);
-  ConditionRanks.Describe(f, 71, "ConditionRankCount", "ConditionRanks");
-  AttributeRanks.Describe(f, 73, "AttributeRankCount", "AttributeRanks");
-  f.Fixed(80, "BattleCommands", BattleCommands, sizeof BattleCommands, TBlockElem::I32);
+  Traits.DescribeRanksAndCommands(f);
 }
 
 }  // namespace velkor

@@ -19,6 +19,23 @@ struct TLcfParamCurves {
   }
 };
 
+// What a hero takes from its job class when it has one (the same chunks in both records):
+// battle flags, parameter and experience curves, battle pose set, ranks and battle commands.
+struct TLcfBattlerTraits {
+  uint8_t TwoWeapons, LockEquipment, AutoBattle, StrongDefenseFlag;
+  TLcfParamCurves Params;
+  int32_t ExpBase, ExpExtra, ExpCorrection;
+  int32_t BattlePoseSet;
+  TLcfIdSet ConditionRanks;  // 0..4 = A..E per condition id
+  TLcfIdSet AttributeRanks;  // 0..4 = A..E per attribute id
+  int32_t BattleCommands[7];
+
+  int BattleCommand(int index) const { return index >= 0 && index < 7 ? BattleCommands[index] : 0; }
+  // Chunks 21 to 43, and 71 to 80 (the records put their own chunks between them).
+  void DescribeFlagsAndCurves(TCatalogFields& f);
+  void DescribeRanksAndCommands(TCatalogFields& f);
+};
+
 // A skill learned at a level (heroes and job classes alike).
 class TLcfLearningItem : public TCatalogItem {
  public:
@@ -50,25 +67,18 @@ class TLcfPlayerItem : public TCatalogItem {
   int32_t CriticalRate;
   std::string FaceName;
   int32_t FaceIndex;
-  uint8_t TwoWeapons, LockEquipment, AutoBattle, StrongDefenseFlag;
-  TLcfParamCurves Params;
-  int32_t ExpBase, ExpExtra, ExpCorrection;
+  TLcfBattlerTraits Traits;
   uint16_t InitialEquipment[5];  // weapon, shield, armour, helmet, accessory
   int32_t UnarmedAnimation;
   int32_t ClassId;
   int32_t Chunk58;
   int32_t BattleX, BattleY;
-  int32_t BattlePoseSet;
   TLcfPlayerLearning Skills;
   int32_t Chunk64;
   uint8_t Chunk66;
   std::string Chunk67;
-  TLcfIdSet ConditionRanks;  // 0..4 = A..E per condition id
-  TLcfIdSet AttributeRanks;  // 0..4 = A..E per attribute id
-  int32_t BattleCommands[7];
 
   int Equipment(int slot) const { return slot >= 0 && slot < 5 ? InitialEquipment[slot] : 0; }
-  int BattleCommand(int index) const { return index >= 0 && index < 7 ? BattleCommands[index] : 0; }
 
   void DescribeFields(TCatalogFields& f) override;
 };

@@ -76,9 +76,10 @@ void MakeDemoDataBase(TLcfDataBase& db) {
   hero.FaceName = "Hero";
   for (int p = 0; p < 6; ++p)
     for (int level = 1; level <= 99; ++level)
-      hero.Params.Values[p][level - 1] = static_cast<uint16_t>(p < 2 ? 20 + level * 10 : 5 + level);
+      hero.Traits.Params.Values[p][level - 1] =
+          static_cast<uint16_t>(p < 2 ? 20 + level * 10 : 5 + level);
   for (int i = 0; i < 7; ++i)
-    hero.BattleCommands[i] = i < 4 ? i + 1 : 0;
+    hero.Traits.BattleCommands[i] = i < 4 ? i + 1 : 0;
 
   TLcfChipSetItem& chips = db.ChipSet.Get(1);
   chips.Name = "Field";
@@ -190,8 +191,8 @@ void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int script
     h.CriticalRate = 10 + i % 20;
     for (int p = 0; p < 6; ++p)
       for (int l = 0; l < 99; ++l)
-        h.Params.Values[p][l] = static_cast<uint16_t>(rnd.Below(999));
-    h.ExpBase = 100 + i;
+        h.Traits.Params.Values[p][l] = static_cast<uint16_t>(rnd.Below(999));
+    h.Traits.ExpBase = 100 + i;
     for (int e = 0; e < 5; ++e)
       h.InitialEquipment[e] = static_cast<uint16_t>(1 + rnd.Below(50));
     h.ClassId = 1;
@@ -201,11 +202,11 @@ void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int script
       l.SkillId = 1 + rnd.Below(scale);
     }
     for (int c = 1; c <= 10; ++c)
-      h.ConditionRanks.Set(c, static_cast<uint8_t>(rnd.Below(5)));
+      h.Traits.ConditionRanks.Set(c, static_cast<uint8_t>(rnd.Below(5)));
     for (int c = 1; c <= 8; ++c)
-      h.AttributeRanks.Set(c, static_cast<uint8_t>(rnd.Below(5)));
+      h.Traits.AttributeRanks.Set(c, static_cast<uint8_t>(rnd.Below(5)));
     for (int c = 0; c < 7; ++c)
-      h.BattleCommands[c] = c + 1;
+      h.Traits.BattleCommands[c] = c + 1;
   }
   db.Skill.SetCount(scale);
   for (int i = 0; i < scale; ++i) {
@@ -356,7 +357,7 @@ void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int script
     TLcfJobItem& j = *db.Job.ItemAt(i);
     j.Name = Word(rnd, "Class ", j.Id());
     j.Skills.AddItem()->SkillId = 2;
-    j.BattleCommands[0] = 1;
+    j.Traits.BattleCommands[0] = 1;
   }
   db.Animation2.SetCount(2);
   db.Animation2.ItemAt(1)->Poses.ItemAt(3)->FileName = "Fighter";

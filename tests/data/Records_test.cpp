@@ -175,7 +175,7 @@ TEST(ChipSet, DefaultTablesAreNotWritten) {
 
 TEST(Player, MissingCurvesReadZeroAndSetsReadBeyondTheirCount) {
   TLcfPlayerItem hero;
-  hero.Params.Values[0][0] = 50;
+  hero.Traits.Params.Values[0][0] = 50;
   auto bytes = hero.SaveToBytes();
   // Drop chunk 31 (its length is 1188 = 89 24 in BER) from the written record.
   TCatalogWriter w;
@@ -198,10 +198,10 @@ TEST(Player, MissingCurvesReadZeroAndSetsReadBeyondTheirCount) {
   back.LoadFromBytes(w.Bytes());
   for (int p = 0; p < 6; ++p)
     for (int level : {1, 50, 99})
-      EXPECT_EQ(back.Params.At(p, level), 0);
-  EXPECT_EQ(hero.Params.At(0, 1), 50);
-  EXPECT_EQ(hero.Params.At(0, 100), 0);
-  EXPECT_EQ(hero.Params.At(6, 1), 0);
+      EXPECT_EQ(back.Traits.Params.At(p, level), 0);
+  EXPECT_EQ(hero.Traits.Params.At(0, 1), 50);
+  EXPECT_EQ(hero.Traits.Params.At(0, 100), 0);
+  EXPECT_EQ(hero.Traits.Params.At(6, 1), 0);
 
   TLcfItemItem item;
   item.Heroes.Set(1, 1);
