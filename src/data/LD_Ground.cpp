@@ -2,6 +2,18 @@
 
 namespace velkor {
 
+void TLcfGroundLayer::Describe(TCatalogFields& f, int firstId, int layer) {
+  static const char* const kNames[2][5] = {
+      {"Layer1Picture", "Layer1ScrollH", "Layer1ScrollV", "Layer1SpeedH", "Layer1SpeedV"},
+      {"Layer2Picture", "Layer2ScrollH", "Layer2ScrollV", "Layer2SpeedH", "Layer2SpeedV"}};
+  const char* const* n = kNames[layer - 1];
+  f.String(firstId, n[0], Picture, false);
+  f.Byte(firstId + 1, n[1], ScrollH, 0);
+  f.Byte(firstId + 2, n[2], ScrollV, 0);
+  f.Int(firstId + 3, n[3], SpeedH, 0);
+  f.Int(firstId + 4, n[4], SpeedV, 0);
+}
+
 void TLcfGroundItem::DescribeFields(TCatalogFields& f) {
   f.String(1, "Name", Name, false);
   f.Int(2, "Damage", Damage, 0);
@@ -15,17 +27,9 @@ void TLcfGroundItem::DescribeFields(TCatalogFields& f) {
   f.Record(15, "StepSound", StepSound);
   f.Byte(16, "StepSoundOnDamage", StepSoundOnDamage, 0);
   f.Int(17, "BackdropKind", BackdropKind, 0);
-  f.String(21, "Layer1Picture", Layer1.Picture, false);
-  f.Byte(22, "Layer1ScrollH", Layer1.ScrollH, 0);
-  f.Byte(23, "Layer1ScrollV", Layer1.ScrollV, 0);
-  f.Int(24, "Layer1SpeedH", Layer1.SpeedH, 0);
-  f.Int(25, "Layer1SpeedV", Layer1.SpeedV, 0);
+  Layer1.Describe(f, 21, 1);
   f.Byte(30, "Layer2Used", Layer2Used, 0);
-  f.String(31, "Layer2Picture", Layer2.Picture, false);
-  f.Byte(32, "Layer2ScrollH", Layer2.ScrollH, 0);
-  f.Byte(33, "Layer2ScrollV", Layer2.ScrollV, 0);
-  f.Int(34, "Layer2SpeedH", Layer2.SpeedH, 0);
-  f.Int(35, "Layer2SpeedV", Layer2.SpeedV, 0);
+  Layer2.Describe(f, 31, 2);
   f.Int(40, "SpecialFormations", SpecialFormations, 0);
   static const char* const kChance[4] = {"FormationChance1", "FormationChance2", "FormationChance3",
                                          "FormationChance4"};

@@ -14,6 +14,8 @@ struct TLcfGroundLayer {
   std::string Picture;
   uint8_t ScrollH, ScrollV;
   int32_t SpeedH, SpeedV;
+  // Five chunks from firstId; layer 1 or 2 names them.
+  void Describe(TCatalogFields& f, int firstId, int layer);
 };
 
 class TLcfGroundItem : public TCatalogItem {
