@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   MakeLargeMapTree(large, 12);
   MakeDemoMapTree(demo);
   fuzz::WriteSeedsIfEmpty(
-      *argc, *argv, {SaveMapTreeBytes(large), SaveMapTreeBytes(demo), SaveMapTreeBytes(empty)});
+      argc, argv, {SaveMapTreeBytes(large), SaveMapTreeBytes(demo), SaveMapTreeBytes(empty)});
   return 0;
 }
 

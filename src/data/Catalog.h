@@ -73,8 +73,13 @@ class TCatalogReader {
   }
   // BER integer keeping the low 32 bits (any number of bytes is accepted).
   int32_t ReadBer() {
-    // Most integers are one byte.
+    // Most integers take one or two bytes.
     if (pos_ < limit_ && data_[pos_] < 0x80) return data_[pos_++];
+    if (pos_ + 1 < limit_ && data_[pos_ + 1] < 0x80) {
+      int32_t v = (data_[pos_] & 0x7F) << 7 | data_[pos_ + 1];
+      pos_ += 2;
+      return v;
+    }
     return ReadLongBer();
   }
   // BER integer for lengths and counts: 64-bit, saturating far beyond any real size.
@@ -336,6 +341,9 @@ class TCatalog {
   TCatalog(TCatalog&&) = default;
   TCatalog& operator=(TCatalog&&) = default;
   virtual ~TCatalog() = default;
+  // Copies are made by the typed lists (TCatalogOf), which know their items' class.
+  TCatalog(const TCatalog&) = delete;
+  TCatalog& operator=(const TCatalog&) = delete;
 
   int Count() const { return static_cast<int>(items_.size()); }
   // Index from 0; nullptr at or beyond the count.
@@ -376,6 +384,19 @@ class ELcfNotFound : public std::runtime_error {
 template <class Item>
 class TCatalogOf : public TCatalog {
  public:
+  TCatalogOf() = default;
+  TCatalogOf(TCatalogOf&&) = default;
+  TCatalogOf& operator=(TCatalogOf&&) = default;
+  // Deep copies, item by item.
+  TCatalogOf(const TCatalogOf& o) : TCatalog() { CopyItems(o); }
+  TCatalogOf& operator=(const TCatalogOf& o) {
+    if (this != &o) {
+      Clear();
+      CopyItems(o);
+    }
+    return *this;
+  }
+
   Item* ItemAt(int index) const { return static_cast<Item*>(TCatalog::ItemAt(index)); }
   Item* FindItem(int32_t id) const { return static_cast<Item*>(TCatalog::FindItem(id)); }
   Item* ItemById(int32_t id) { return static_cast<Item*>(TCatalog::ItemById(id)); }
@@ -386,8 +407,19 @@ class TCatalogOf : public TCatalog {
     if (!item) throw ELcfNotFound(Item::kNotFoundText);
     return *item;
   }
+  // A fresh item is a copy of a cleared one: much cheaper than clearing each anew.
   std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
-    return std::make_unique<Item>(id);
+    thread_local const Item cleared;
+    auto item = std::make_unique<Item>(cleared);
+    item->SetId(id);
+    return item;
+  }
+
+ private:
+  void CopyItems(const TCatalogOf& o) {
+    items_.reserve(static_cast<size_t>(o.Count()));
+    for (int i = 0; i < o.Count(); ++i)
+      items_.push_back(std::make_unique<Item>(*o.ItemAt(i)));
   }
 };
 

@@ -55,6 +55,9 @@ class TLcfMap : public TLcfBaseMapUnit {
   static constexpr uint16_t kLowerFill = 0;
   static constexpr uint16_t kUpperFill = 10000;
   explicit TLcfMap(int32_t id = 0);
+  // The layers point back at their map, so a map is not copied (Assign copies contents).
+  TLcfMap(const TLcfMap&) = delete;
+  TLcfMap& operator=(const TLcfMap&) = delete;
 
   int32_t ChipSetId;
   int32_t Width, Height;
