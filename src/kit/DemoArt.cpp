@@ -21,6 +21,8 @@ std::vector<DemoAsset> DrawDemoArt() {
   std::vector<PersonLook> faces = heroes;
   faces.insert(faces.end(), folk.begin(), folk.end());
   art.push_back({"FaceSet", demo_art::kFaces, DrawFaceSet(faces)});
+  for (size_t i = 0; i < heroes.size(); ++i)
+    art.push_back({"BattleCharSet", demo_art::kBattlers[i], DrawBattlePoses(heroes[i])});
   art.push_back({"System", demo_art::kSystem, DrawDemoSystem()});
   art.push_back({"System2", demo_art::kSystem, DrawDemoSystem2()});
   art.push_back({"Title", demo_art::kTitle, DrawDemoTitle()});

@@ -17,9 +17,11 @@ inline constexpr const char* kTownsfolk = "Townsfolk";  // CharSet: elder, woman
                                                         // merchant, guard, innkeeper
 inline constexpr const char* kFaces = "Faces";          // FaceSet: the two heroes, then the
                                                         // six townsfolk in sheet order
-inline constexpr const char* kSystem = "Velkor";        // System and System2
-inline constexpr const char* kTitle = "Dawn";           // Title
-inline constexpr const char* kGameOver = "Fallen";      // GameOver
+inline constexpr const char* kBattlers[] = {"Swordsman", "Mage"};      // BattleCharSet, the heroes'
+                                                                       // poses: row n is pose n
+inline constexpr const char* kSystem = "Velkor";                       // System and System2
+inline constexpr const char* kTitle = "Dawn";                          // Title
+inline constexpr const char* kGameOver = "Fallen";                     // GameOver
 inline constexpr const char* kMonsters[] = {"Slime", "Bat", "Golem"};  // Monster
 inline constexpr const char* kStrikes = "Strikes";  // Battle: cells 0..4 slash, 5..9 spark
 inline constexpr const char* kBackdrop = "Meadow";  // Backdrop

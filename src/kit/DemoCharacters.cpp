@@ -255,6 +255,62 @@ void DrawFace(IndexedImage& c, const PersonLook& p) {
   OutlineShapes(c, {0, 0, 48, 48}, dark);
 }
 
+// --- Battle poses ---------------------------------------------------------------------------
+
+// The profile walker (facing right) on its own 24×32 canvas, not yet outlined.
+IndexedImage ProfileBody(const PersonLook& p, int frame, bool turned) {
+  IndexedImage body(24, 32);
+  DrawWalker(body, 0, 0, 1, frame, p);
+  if (turned) MirrorRect(body, {0, 0, 24, 32});
+  return body;
+}
+
+// Where the weapon hand is and where the weapon points, in the body's coordinates.
+struct Grip {
+  int hx, hy;    // hand
+  int dx, dy;    // weapon direction, about ten pixels long
+  int glow = 0;  // radius of a light at the hand (skills)
+  bool potion = false, shield = false;
+};
+
+void DrawGrip(IndexedImage& img, int bx, int by, const Grip& g, const PersonLook& p) {
+  uint8_t sleeve = img.Ink(p.shirt), hand = img.Ink(p.skin);
+  Line(img, bx + 12, by + 18, bx + g.hx, by + g.hy, sleeve);
+  Line(img, bx + 11, by + 18, bx + g.hx - 1, by + g.hy, sleeve);
+  if (g.shield) {
+    Shades s = ShadesOf(img, p.weapon == PersonLook::kStaff ? Rgb{150, 110, 70} : kMetal);
+    ShadedEllipse(img, {bx + g.hx - 2, by + g.hy - 6, 7, 12}, s);
+    FillRect(img, {bx + g.hx, by + g.hy - 1, 2, 2}, img.Ink(p.accent));
+    return;
+  }
+  if (p.weapon == PersonLook::kSword && !g.potion) {
+    uint8_t blade = img.Ink({220, 226, 236}), edge = img.Ink({150, 156, 176}),
+            hilt = img.Ink({200, 160, 60});
+    int tx = bx + g.hx + g.dx, ty = by + g.hy + g.dy;
+    Line(img, bx + g.hx, by + g.hy, tx, ty, blade);
+    Line(img, bx + g.hx + (g.dy != 0), by + g.hy + (g.dy == 0), tx + (g.dy != 0), ty + (g.dy == 0),
+         edge);
+    // The guard crosses the blade at the hand.
+    Line(img, bx + g.hx - g.dy / 5, by + g.hy + g.dx / 5, bx + g.hx + g.dy / 5,
+         by + g.hy - g.dx / 5, hilt);
+  } else if (p.weapon == PersonLook::kStaff && !g.potion) {
+    uint8_t wood = img.Ink({130, 86, 50}), gem = img.Ink({120, 220, 250});
+    Line(img, bx + g.hx - g.dx / 2, by + g.hy - g.dy / 2, bx + g.hx + g.dx, by + g.hy + g.dy, wood);
+    FillEllipse(img, {bx + g.hx + g.dx - 1, by + g.hy + g.dy - 1, 3, 3}, gem);
+  }
+  if (g.potion) {
+    FillEllipse(img, {bx + g.hx, by + g.hy - 3, 4, 4}, img.Ink({220, 60, 70}));
+    img.Set(bx + g.hx + 1, by + g.hy - 4, img.Ink(kWhite));
+  }
+  FillRect(img, {bx + g.hx - 1, by + g.hy - 1, 2, 2}, hand);
+  if (g.glow) {
+    uint8_t light = img.Ink({255, 250, 200}), halo = img.Ink({150, 220, 255});
+    Rect r{bx + g.hx - g.glow, by + g.hy - g.glow, 2 * g.glow + 1, 2 * g.glow + 1};
+    OutlineEllipse(img, r, halo);
+    FillEllipse(img, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, light);
+  }
+}
+
 }  // namespace
 
 std::vector<PersonLook> DemoHeroLooks() {
@@ -266,14 +322,16 @@ std::vector<PersonLook> DemoHeroLooks() {
        .legs = {70, 62, 78},
        .hairStyle = L::kSpiky,
        .cape = true,
-       .accent = {190, 48, 48}},
+       .accent = {190, 48, 48},
+       .weapon = L::kSword},
       // The mage: long fair hair and a violet dress.
       {.skin = {246, 210, 180},
        .hair = {236, 200, 110},
        .shirt = {124, 72, 164},
        .shoes = {90, 50, 90},
        .hairStyle = L::kLong,
-       .dress = true},
+       .dress = true,
+       .weapon = L::kStaff},
   };
 }
 
@@ -334,6 +392,96 @@ IndexedImage DrawFaceSet(const std::vector<PersonLook>& people) {
     CopyRemapped(img, static_cast<int>(i % 4) * 48, static_cast<int>(i / 4) * 48, face,
                  {0, 0, 48, 48}, true);
   }
+  return img;
+}
+
+IndexedImage DrawBattlePoses(const PersonLook& hero) {
+  IndexedImage img(144, 576);
+  img.SetKeyColor({0, 0, 0});
+  uint8_t outline = img.Ink(kOutline);
+  enum Pose {
+    kIdle,
+    kRight,
+    kLeft,
+    kSkill,
+    kDead,
+    kDamage,
+    kBad,
+    kDefend,
+    kWalkL,
+    kWalkR,
+    kWin,
+    kItem
+  };
+  for (int pose = 0; pose < 12; ++pose)
+    for (int f = 0; f < 3; ++f) {
+      int cx = 48 * f, cy = 48 * pose;
+      // Drawn facing right and mirrored at the end, so that the heroes face the monsters.
+      int dx = 0, dy = 0, frame = 1;
+      bool turned = false, grip = true;
+      Grip g{14, 24, 0, -10};
+      switch (pose) {
+        case kIdle:
+          dy = f == 1 ? 1 : 0;
+          g = {16, 24 + dy, 4, -11};
+          break;
+        case kRight: {
+          const Grip swing[3] = {{9, 14, -6, -8}, {15, 14, 6, -8}, {18, 21, 10, 3}};
+          dx = 2 * f, g = swing[f];
+          break;
+        }
+        case kLeft: {
+          const Grip thrust[3] = {{10, 20, -2, -10}, {14, 19, 10, -2}, {18, 20, 11, 0}};
+          dx = f + f / 2, g = thrust[f];
+          break;
+        }
+        case kSkill:
+          g = {14, 12, 2, -10, 2 + 2 * f};
+          break;
+        case kDamage:
+          dx = f == 1 ? -4 : -2, g = {10, 23, -3, -9};
+          break;
+        case kBad:
+          dx = f == 1 ? 1 : 0, g = {13, 27, 8, -4};
+          break;
+        case kDefend:
+          g = {17, 20, 0, 0, 0, false, true};
+          break;
+        case kWalkL:
+          frame = f, g = {13, 24, 1, -10};
+          break;
+        case kWalkR:
+          frame = f, turned = true, grip = false;
+          break;
+        case kWin:
+          dy = f == 1 ? -1 : 0, g = {14, 9 + dy, 1, -10};
+          break;
+        case kItem:
+          g = {17, 20, 0, 0, 0, true};
+          break;
+        default:
+          grip = false;
+          break;
+      }
+      IndexedImage body = ProfileBody(hero, frame, turned);
+      int bx = cx + 12 + dx, by = cy + 14 + dy;
+      if (pose == kDead) {
+        // Lying on the ground: the standing figure turned a quarter, head toward the back.
+        for (int y = 0; y < 32; ++y)
+          for (int x = 0; x < 24; ++x)
+            if (uint8_t v = body.At(x, y))
+              img.Set(cx + 8 + y, cy + 47 - 24 + x, img.Ink(body.Palette()[v]));
+      } else if (pose == kBad) {
+        // Slumped: the legs fold, the body sinks four pixels.
+        CopyRemapped(img, bx, by + 4, body, {0, 0, 24, 25}, true);
+        CopyRemapped(img, bx, by + 29, body, {0, 28, 24, 4}, true);
+      } else {
+        CopyRemapped(img, bx, by, body, {0, 0, 24, 32}, true);
+      }
+      if (grip) DrawGrip(img, bx, pose == kBad ? by + 4 : by, g, hero);
+      OutlineShapes(img, {cx, cy, 48, 48}, outline);
+      MirrorRect(img, {cx, cy, 48, 48});
+    }
   return img;
 }
 

@@ -1,5 +1,6 @@
 // The recipes of the demo's people: walking sheets (288×256, eight characters of 3 frames by 4
-// directions) and a face set (192×192, 4×4 faces of 48×48), drawn from one description each.
+// directions), a face set (192×192, 4×4 faces of 48×48) and battle poses, all drawn from one
+// description of each person.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,7 @@ struct PersonLook {
   bool helmet = false;  // a metal helmet instead of hair
   bool apron = false;   // a white apron over the shirt
   Rgb accent{180, 50, 50};
+  enum Weapon { kNoWeapon, kSword, kStaff } weapon = kNoWeapon;  // held in battle poses
 };
 
 // The looks of the demo's people, in sheet order.
@@ -33,5 +35,10 @@ std::vector<PersonLook> DemoTownsfolkLooks();
 IndexedImage DrawCharacterSheet(const std::vector<PersonLook>& people);
 // A face set with up to sixteen faces.
 IndexedImage DrawFaceSet(const std::vector<PersonLook>& people);
+
+// The battle poses of one hero, 144×576: twelve rows of three 48×48 cells, facing left toward
+// the monsters. Rows: idle, right-hand attack, left-hand attack, skill, dead, damage, bad
+// status, defend, walking left, walking right, victory, item.
+IndexedImage DrawBattlePoses(const PersonLook& hero);
 
 }  // namespace velkor::kit

@@ -163,11 +163,18 @@ uint8_t WallBricks(const Inks& k, int x, int y) {
   return b;
 }
 
+// Rock height from two octaves of noise, shaded by its slope toward the light (top left), so
+// the surface reads as lumps and ledges.
+int RockRelief(uint32_t seed, int x, int y) {
+  auto height = [seed](int u, int v) {
+    return TileNoise(seed, u, v, 4) * 2 + TileNoise(seed + 1, u, v, 8) * 3;
+  };
+  return 128 + (height(x - 1, y - 1) - height(x + 1, y + 1)) * 3 / 4;
+}
+
 Texture DarkRock(const Inks& k) {
   return [&k](int x, int y) -> uint8_t {
-    int n = TileNoise(71, x, y, 4, 90);
-    if (std::abs(TileNoise(72, x, y, 8) - 128) < 7) return k.rock[0];
-    return k.rock.Shade(x, y, 40 + n / 2);
+    return k.rock.Shade(x, y, 70 + (RockRelief(71, x, y) - 128) * 2 / 3);
   };
 }
 
@@ -227,13 +234,7 @@ Texture Canopy(const Inks& k) {
 }
 
 Texture Cliff(const Inks& k) {
-  return [&k](int x, int y) -> uint8_t {
-    int n = TileNoise(111, x, y, 4, 100);
-    int crack = TileNoise(112, x, y, 8);
-    if (std::abs(crack - 128) < 8) return k.stone[0];
-    if (std::abs(crack - 128) < 12 && ((crack > 128) != (y % 2 == 0))) return k.stone[3];
-    return k.stone.Shade(x, y, 60 + n / 2);
-  };
+  return [&k](int x, int y) -> uint8_t { return k.stone.Shade(x, y, RockRelief(111, x, y)); };
 }
 
 Texture Water(const Inks& k, const Ramp& ramp, int frame) {

@@ -55,11 +55,11 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
   struct Size {
     int w, h;
   };
-  const std::map<std::string, Size> sizes = {{"ChipSet", {480, 256}},  {"CharSet", {288, 256}},
-                                             {"FaceSet", {192, 192}},  {"System", {160, 80}},
-                                             {"System2", {80, 96}},    {"Title", {320, 240}},
-                                             {"GameOver", {320, 240}}, {"Backdrop", {320, 240}},
-                                             {"Panorama", {320, 240}}, {"Battle", {480, 192}}};
+  const std::map<std::string, Size> sizes = {
+      {"ChipSet", {480, 256}},  {"CharSet", {288, 256}},      {"FaceSet", {192, 192}},
+      {"System", {160, 80}},    {"System2", {80, 96}},        {"Title", {320, 240}},
+      {"GameOver", {320, 240}}, {"Backdrop", {320, 240}},     {"Panorama", {320, 240}},
+      {"Battle", {480, 192}},   {"BattleCharSet", {144, 576}}};
   std::map<std::string, int> perFolder;
   for (const AssetName& asset : written) {
     SCOPED_TRACE(asset.folder + "/" + asset.name);
@@ -113,9 +113,10 @@ TEST(DemoArt, SpritesAreTransparentAroundAndScreensOpaque) {
       EXPECT_EQ(img.At(w - 1, h - 1), 0);
       EXPECT_FALSE(AllZero(img, 0, 0, w, h));
     }
-    if (a.folder == "CharSet" || a.folder == "FaceSet" || a.folder == "Battle") {
+    if (a.folder == "CharSet" || a.folder == "FaceSet" || a.folder == "Battle" ||
+        a.folder == "BattleCharSet") {
       // Every cell keeps its top-left corner clear: the figures stand inside their cells.
-      int cw = a.folder == "CharSet" ? 24 : (a.folder == "FaceSet" ? 48 : 96);
+      int cw = a.folder == "CharSet" ? 24 : (a.folder == "Battle" ? 96 : 48);
       int ch = a.folder == "CharSet" ? 32 : cw;
       for (int y = 0; y < h; y += ch)
         for (int x = 0; x < w; x += cw)
@@ -134,6 +135,13 @@ TEST(DemoArt, SpritesAreTransparentAroundAndScreensOpaque) {
           ASSERT_EQ(heroes.At(x + i, 96 + y), heroes.At(x + 23 - i, 32 + y));
     }
   EXPECT_TRUE(AllZero(heroes, 144, 0, 144, 256)) << "blocks 2..7 unused";
+  // Every battle pose of every hero is drawn.
+  for (const char* name : demo_art::kBattlers) {
+    const IndexedImage& poses = Find(art, "BattleCharSet", name);
+    for (int y = 0; y < 576; y += 48)
+      for (int x = 0; x < 144; x += 48)
+        EXPECT_FALSE(AllZero(poses, x, y, 48, 48)) << name << " pose " << y / 48;
+  }
 }
 
 TEST(DemoArt, TilesetBlocksFollowTheLayoutOfTheTileMap) {
