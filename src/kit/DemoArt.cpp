@@ -31,6 +31,7 @@ std::vector<DemoAsset> DrawDemoArt() {
     art.push_back({"Monster", m.name, std::move(m.image)});
   art.push_back({"Battle", demo_art::kStrikes, DrawDemoStrikes()});
   art.push_back({"Backdrop", demo_art::kBackdrop, DrawDemoBackdrop()});
+  art.push_back({"Backdrop", demo_art::kCaveBackdrop, DrawDemoCaveBackdrop()});
   art.push_back({"Panorama", demo_art::kPanorama, DrawDemoPanorama()});
   return art;
 }

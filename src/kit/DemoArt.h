@@ -23,9 +23,11 @@ inline constexpr const char* kSystem = "Velkor";                       // System
 inline constexpr const char* kTitle = "Dawn";                          // Title
 inline constexpr const char* kGameOver = "Fallen";                     // GameOver
 inline constexpr const char* kMonsters[] = {"Slime", "Bat", "Golem"};  // Monster
-inline constexpr const char* kStrikes = "Strikes";  // Battle: cells 0..4 slash, 5..9 spark
-inline constexpr const char* kBackdrop = "Meadow";  // Backdrop
-inline constexpr const char* kPanorama = "Sky";     // Panorama
+inline constexpr const char* kStrikes =
+    "Strikes";  // Battle: cells 0..4 slash, 5..9 spark, 10..14 heal
+inline constexpr const char* kBackdrop = "Meadow";    // Backdrop of the field
+inline constexpr const char* kCaveBackdrop = "Cave";  // Backdrop of the cave
+inline constexpr const char* kPanorama = "Sky";       // Panorama
 }  // namespace demo_art
 
 struct DemoAsset {

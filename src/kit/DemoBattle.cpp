@@ -180,6 +180,32 @@ void DrawSparkCell(IndexedImage& img, int ox, int oy, int frame) {
   }
 }
 
+// One cell of the healing light: a ring opening on the ground and motes rising through it.
+void DrawHealCell(IndexedImage& img, int ox, int oy, int frame) {
+  uint8_t mote = img.Ink({250, 255, 230}), green = img.Ink({140, 240, 160}),
+          deep = img.Ink({60, 190, 110});
+  int rx = 12 + frame * 7, ry = 4 + frame * 2;
+  Rect ring{ox + 48 - rx, oy + 76 - ry, 2 * rx, 2 * ry};
+  OutlineEllipse(img, ring, frame < 4 ? green : deep);
+  if (frame < 3) OutlineEllipse(img, {ring.x + 3, ring.y + 1, ring.w - 6, ring.h - 2}, deep);
+  // A pale column of light over the ring, thinning out as the spell ends.
+  for (int y = 16; y < 76; ++y)
+    for (int x = -rx + 4; x < rx - 4; ++x)
+      if (Dither(ox + 48 + x, oy + y, 2 - frame / 2 - std::abs(x) * 2 / rx))
+        img.Set(ox + 48 + x, oy + y, green);
+  SeededRandom rng(70);
+  for (int i = 0; i < 12; ++i) {
+    int x = rng.Between(-24, 24), start = rng.Between(60, 84), speed = rng.Between(8, 14);
+    int y = start - speed * frame;
+    if (y < 8) continue;
+    img.Set(ox + 48 + x, oy + y, mote);
+    if (i % 3 != 2) {
+      img.Set(ox + 47 + x, oy + y, green), img.Set(ox + 49 + x, oy + y, green);
+      img.Set(ox + 48 + x, oy + y - 1, green), img.Set(ox + 48 + x, oy + y + 1, green);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<DemoMonsterPicture> DrawDemoMonsters() {
@@ -187,13 +213,15 @@ std::vector<DemoMonsterPicture> DrawDemoMonsters() {
 }
 
 IndexedImage DrawDemoStrikes() {
-  IndexedImage img(480, 192);
+  IndexedImage img(480, 288);
   img.SetKeyColor({0, 0, 0});
   const int spans[5][3] = {{0, 35, 0}, {0, 70, 0}, {0, 100, 0}, {30, 100, 6}, {65, 100, 11}};
   for (int i = 0; i < 5; ++i)
     DrawSlashCell(img, 96 * i, 0, spans[i][0], spans[i][1], spans[i][2]);
   for (int i = 0; i < 5; ++i)
     DrawSparkCell(img, 96 * i, 96, i);
+  for (int i = 0; i < 5; ++i)
+    DrawHealCell(img, 96 * i, 192, i);
   return img;
 }
 

@@ -276,4 +276,90 @@ IndexedImage DrawDemoBackdrop() {
   return img;
 }
 
+IndexedImage DrawDemoCaveBackdrop() {
+  IndexedImage img(320, 240);
+  img.SetKeyColor({0, 0, 0});
+  std::vector<uint8_t> rock =
+      Ramp(img, {{18, 16, 26}, {30, 28, 42}, {46, 42, 60}, {66, 60, 80}, {90, 84, 104}});
+  // The cave wall: lumpy rock, lit from the upper left, darker toward the ceiling.
+  auto height = [](int x, int y) {
+    return ValueNoise(81, x, y, 24) * 3 + ValueNoise(82, x, y, 8) * 2 + ValueNoise(83, x, y, 4);
+  };
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      int slope = (height(x - 1, y - 1) - height(x + 1, y + 1)) / 3;
+      int shade = 40 + y / 3 + slope;
+      int t = std::clamp(shade, 0, 255) * 4 * 16 / 256;
+      img.Set(x, y, Dither(x, y, t % 16) ? rock[std::min(t / 16 + 1, 4)] : rock[t / 16]);
+    }
+  // The floor: flagstones running off toward the far wall.
+  std::vector<uint8_t> floor =
+      Ramp(img, {{50, 46, 56}, {72, 66, 74}, {96, 88, 94}, {120, 112, 114}});
+  uint8_t seam = img.Ink({26, 24, 32});
+  for (int y = 120; y < 240; ++y) {
+    int depth = y - 120;
+    for (int x = 0; x < 320; ++x) {
+      // A pool of light in the middle where the battle takes place.
+      int dx = (x - 160) * 100 / 170, dy = (y - 175) * 100 / 70;
+      int light = std::max(0, 100 - (dx * dx + dy * dy) / 100);
+      int t = std::min(light * 3 * 16 / 100, 47);
+      uint8_t v = Dither(x, y, t % 16) ? floor[std::min(t / 16 + 1, 3)] : floor[t / 16];
+      // Rows of slabs grow apart as they come closer; within a row the joints converge on a
+      // point above the far wall and are staggered from row to row.
+      int band = 0;
+      bool row = false;
+      for (int k = 1; k < 12; ++k) {
+        int edge = k * k * 120 / 121 - 1;
+        if (depth == edge) row = true;
+        if (depth > edge) band = k;
+      }
+      int u = (x - 160) * 120 / (depth + 30) + 400 + (band % 2) * 20;
+      if (Hash(85, u / 40, band) % 3 == 0 && !Dither(x, y, 12)) v = floor[std::max(t / 16 - 1, 0)];
+      if (row || u % 40 == 0) v = seam;
+      img.Set(x, y, v);
+    }
+  }
+  // Rubble where the wall meets the floor.
+  SeededRandom rubble(86);
+  for (int i = 0; i < 60; ++i) {
+    int x = rubble.Below(320), w = 3 + rubble.Below(8), h = 2 + rubble.Below(4);
+    int y = 118 + rubble.Below(6) - h;
+    FillEllipse(img, {x, y, w, h + 1}, rock[0]);
+    FillEllipse(img, {x, y, w - 1, h}, rock[2]);
+    img.Set(x + 1, y + 1, rock[3]);
+  }
+  FillRect(img, {0, 119, 320, 1}, seam);
+  // Stalactites hanging from the ceiling, lit on their left.
+  SeededRandom rng(84);
+  uint8_t lit = rock[3], dark = rock[0];
+  for (int i = 0; i < 14; ++i) {
+    int x = rng.Below(320), length = 12 + rng.Below(36), width = 4 + rng.Below(8);
+    for (int y = 0; y < length; ++y) {
+      int half = width * (length - y) / length / 2 + 1;
+      FillRect(img, {x - half, y, 2 * half, 1}, rock[1]);
+      img.Set(x - half, y, lit);
+      img.Set(x + half - 1, y, dark);
+    }
+  }
+  // Glowing crystals growing from the foot of the walls.
+  uint8_t crystal = img.Ink({90, 200, 220}), crystalLight = img.Ink({210, 250, 250}),
+          crystalDark = img.Ink({40, 110, 150}), glow = img.Ink({50, 90, 110});
+  const int clusters[][2] = {{34, 124}, {92, 118}, {236, 120}, {290, 128}};
+  for (auto [cx, cy] : clusters) {
+    for (int y = -24; y < 10; ++y)
+      for (int x = -26; x < 26; ++x)
+        if (int r2 = x * x + 4 * y * y;
+            r2 < 26 * 26 && Dither(cx + x, cy + y, 7 - r2 * 7 / (26 * 26)))
+          img.Set(cx + x, cy + y, glow);
+    const int shards[][3] = {{-8, 14, 3}, {-2, 22, 4}, {5, 16, 3}, {10, 10, 2}};
+    for (auto [sx, h, w] : shards) {
+      FillRect(img, {cx + sx, cy - h, w, h}, crystal);
+      FillRect(img, {cx + sx, cy - h, 1, h}, crystalLight);
+      FillRect(img, {cx + sx + w - 1, cy - h, 1, h}, crystalDark);
+      FillRect(img, {cx + sx + 1, cy - h - 2, std::max(w - 2, 1), 2}, crystal);
+    }
+  }
+  return img;
+}
+
 }  // namespace velkor::kit

@@ -59,7 +59,7 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
       {"ChipSet", {480, 256}},  {"CharSet", {288, 256}},      {"FaceSet", {192, 192}},
       {"System", {160, 80}},    {"System2", {80, 96}},        {"Title", {320, 240}},
       {"GameOver", {320, 240}}, {"Backdrop", {320, 240}},     {"Panorama", {320, 240}},
-      {"Battle", {480, 192}},   {"BattleCharSet", {144, 576}}};
+      {"Battle", {480, 288}},   {"BattleCharSet", {144, 576}}};
   std::map<std::string, int> perFolder;
   for (const AssetName& asset : written) {
     SCOPED_TRACE(asset.folder + "/" + asset.name);
