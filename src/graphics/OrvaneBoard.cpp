@@ -1,7 +1,11 @@
 #include "graphics/OrvaneBoard.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+
+#include "graphics/OrvaneSheet.h"
 
 namespace velkor {
 
@@ -101,6 +105,298 @@ void TOrvaneBoard::StretchCopyFrom(const TRect& destRect, const TOrvaneBoard& so
       if (sx >= 0 && sx < source.width_) to[x] = from[sx];
     }
   }
+}
+
+// ---- Drawing sheets ----
+
+namespace {
+
+// Quarter-wave symmetric tables: the quarter turns come out exactly 0 and ±1, so axis-aligned
+// rotations do not lose an edge row to rounding.
+struct TrigTables {
+  std::array<double, 256> sin{}, cos{};
+  TrigTables() {
+    const double pi = std::acos(-1.0);
+    for (int a = 0; a <= 64; ++a) {
+      double s = a == 0 ? 0.0 : a == 64 ? 1.0 : std::sin(a * pi / 128);
+      sin[a] = s;
+      sin[128 - a] = s;
+      sin[(128 + a) & 255] = -s;
+      sin[(256 - a) & 255] = -s;
+    }
+    for (int a = 0; a < 256; ++a)
+      cos[a] = sin[(a + 64) & 255];
+  }
+};
+
+const TrigTables& Trig() {
+  static const TrigTables tables;
+  return tables;
+}
+
+int Mod256(int64_t a) {
+  return static_cast<int>(((a % 256) + 256) % 256);
+}
+
+// Truncation toward zero of a real that may be far outside the int range (absurd zooms).
+int64_t Trunc64(double x) {
+  if (!(x == x)) return 0;
+  return static_cast<int64_t>(std::clamp(x, -1e15, 1e15));
+}
+
+int64_t Round64(double x) {
+  if (!(x == x)) return 0;
+  return static_cast<int64_t>(std::nearbyint(std::clamp(x, -1e15, 1e15)));
+}
+
+uint16_t Blend(uint16_t s, uint16_t d, int w, int v) {
+  const int r = (w * (s >> 11) + v * (d >> 11)) >> 8;
+  const int g = (w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
+  const int b = (w * (s & 31) + v * (d & 31)) >> 8;
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+// Writes one source index onto a board pixel: the four variants of transparent/solid and
+// opaque/blended, chosen once per draw.
+template <bool Transparent, bool Blended>
+struct Plot {
+  static constexpr bool kTransparent = Transparent, kBlend = Blended;
+  const uint16_t* palette;
+  int w, v;
+  void operator()(uint16_t& d, uint8_t index) const {
+    if (kTransparent && index == 0) return;
+    if constexpr (kBlend)
+      d = Blend(palette[index], d, w, v);
+    else
+      d = palette[index];
+  }
+};
+
+// Calls body with the Plot matching the sheet's transparency and opacity; nothing for opacity 0.
+template <class Body>
+void WithPlot(const TOrvaneSheet& sheet, Body&& body) {
+  // Opacity comes from game data; out of range it would spill into neighbouring colour fields.
+  const int opacity = std::clamp(sheet.Opacity, 0, 255);
+  if (opacity == 0) return;
+  const int w = opacity + 1, v = 257 - w;
+  const uint16_t* p = sheet.Palette16.data();
+  if (opacity >= 255) {
+    if (sheet.Transparent)
+      body(Plot<true, false>{p, w, v});
+    else
+      body(Plot<false, false>{p, w, v});
+  } else {
+    if (sheet.Transparent)
+      body(Plot<true, true>{p, w, v});
+    else
+      body(Plot<false, true>{p, w, v});
+  }
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+}  // namespace
+
+double TOrvaneBoard::SinTable(int index) {
+  return Trig().sin[Mod256(index)];
+}
+
+double TOrvaneBoard::CosTable(int index) {
+  return Trig().cos[Mod256(index)];
+}
+
+void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
+  if (sheet.Brightness != Brightness) {
+    sheet.Brightness = Brightness;
+    sheet.UpdatePalette();
+  }
+}
+
+namespace {
+
+// One row of a 1:1 draw. The palette look-up goes first into a small buffer; the second loop
+// (blend and transparency select) is plain element-wise work that the compiler can vectorise
+// without changing a bit of the result.
+template <bool kTransparent, bool kBlend>
+void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
+  constexpr int kChunk = 256;
+  uint16_t source[kChunk];
+  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
+  for (int start = 0; start < n; start += kChunk) {
+    const int count = std::min(kChunk, n - start);
+    const uint8_t* f = from + start;
+    uint16_t* t = to + start;
+    for (int i = 0; i < count; ++i)
+      source[i] = palette[f[i]];
+    for (int i = 0; i < count; ++i) {
+      const uint16_t s = source[i], d = t[i];
+      uint16_t out = s;
+      if constexpr (kBlend) {
+        // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
+        const uint16_t r = static_cast<uint16_t>(w16 * (s >> 11) + v16 * (d >> 11)) >> 8;
+        const uint16_t g =
+            static_cast<uint16_t>(w16 * ((s >> 5) & 63) + v16 * ((d >> 5) & 63)) >> 8;
+        const uint16_t b = static_cast<uint16_t>(w16 * (s & 31) + v16 * (d & 31)) >> 8;
+        out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+      }
+      if constexpr (kTransparent) out = f[i] != 0 ? out : d;
+      t[i] = out;
+    }
+  }
+}
+
+}  // namespace
+
+void TOrvaneBoard::Draw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect) {
+  PrepareSheet(sheet);
+  int sx = sourceRect.Left, sy = sourceRect.Top, w = sourceRect.Width(), h = sourceRect.Height();
+  if (!ClipCopy(sx, sy, x, y, w, h, sheet.Width(), sheet.Height(), width_, height_)) return;
+  WithPlot(sheet, [&](auto plot) {
+    using P = decltype(plot);
+    for (int row = 0; row < h; ++row) {
+      const uint8_t* from = sheet.ScanLine(sy + row) + sx;
+      uint16_t* to = ScanLine(y + row) + x;
+      DrawRow<P::kTransparent, P::kBlend>(to, from, w, plot.palette, plot.w, plot.v);
+    }
+  });
+}
+
+void TOrvaneBoard::StretchDraw(const TRect& destRect, TOrvaneSheet& sheet,
+                               const TRect& sourceRect) {
+  if (destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height()) {
+    Draw(destRect.Left, destRect.Top, sheet, sourceRect);
+    return;
+  }
+  StretchDraw64(destRect.Left, destRect.Top, destRect.Right, destRect.Bottom, sheet, sourceRect);
+}
+
+void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                                 TOrvaneSheet& sheet, const TRect& sourceRect) {
+  PrepareSheet(sheet);
+  const int64_t dw = right - left, dh = bottom - top;
+  const int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  // Only source pixels inside both the source rectangle and the sheet are drawn.
+  const TRect valid = Intersect(sourceRect, sheet.BoundsRect());
+  const int x0 = static_cast<int>(std::max<int64_t>(left, 0));
+  const int x1 = static_cast<int>(std::min<int64_t>(right, width_));
+  const int y0 = static_cast<int>(std::max<int64_t>(top, 0));
+  const int y1 = static_cast<int>(std::min<int64_t>(bottom, height_));
+  if (x0 >= x1 || y0 >= y1 || valid.IsEmpty()) return;
+  // The column map, computed once; -1 marks a column whose source lies off the sheet.
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    const int64_t sx = sourceRect.Left + static_cast<int64_t>(__int128{x - left} * sw / dw);
+    columns[x - x0] = sx >= valid.Left && sx < valid.Right ? static_cast<int>(sx) : -1;
+  }
+  WithPlot(sheet, [&](auto plot) {
+    for (int y = y0; y < y1; ++y) {
+      const int64_t sy = sourceRect.Top + static_cast<int64_t>(__int128{y - top} * sh / dh);
+      if (sy < valid.Top || sy >= valid.Bottom) continue;
+      const uint8_t* from = sheet.ScanLine(static_cast<int>(sy));
+      uint16_t* to = ScanLine(y);
+      for (int x = x0; x < x1; ++x) {
+        const int sx = columns[x - x0];
+        if (sx >= 0) plot(to[x], from[sx]);
+      }
+    }
+  });
+}
+
+void TOrvaneBoard::ZoomDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect,
+                            int halfWidth, int halfHeight, double zoom) {
+  if (!(zoom > 0)) return;
+  if (zoom == 1.0) {
+    Draw(x - halfWidth, y - halfHeight, sheet, sourceRect);
+    return;
+  }
+  StretchDraw64(Round64(x - zoom * halfWidth), Round64(y - zoom * halfHeight),
+                Round64(x + zoom * halfWidth), Round64(y + zoom * halfHeight), sheet, sourceRect);
+}
+
+void TOrvaneBoard::RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect,
+                              int halfWidth, int halfHeight, int angle, double zoom) {
+  PrepareSheet(sheet);
+  if (!(zoom > 0) || !std::isfinite(zoom)) return;
+  const TRect valid = Intersect(sourceRect, sheet.BoundsRect());
+  if (valid.IsEmpty()) return;
+  const double sn = SinTable(angle), cs = CosTable(angle);
+  const double w = sourceRect.Width(), h = sourceRect.Height();
+  const double hw = halfWidth, hh = halfHeight;
+  // Corners of the turned, scaled rectangle; their bounding box is the area scanned.
+  const double tlx = x - zoom * (hw * cs - hh * sn), tly = y - zoom * (hw * sn + hh * cs);
+  const double trx = tlx + zoom * w * cs, try_ = tly + zoom * w * sn;
+  const double blx = tlx - zoom * h * sn, bly = tly + zoom * h * cs;
+  const double brx = blx + zoom * w * cs, bry = bly + zoom * w * sn;
+  const int64_t cx[4] = {Trunc64(tlx), Trunc64(trx), Trunc64(blx), Trunc64(brx)};
+  const int64_t cy[4] = {Trunc64(tly), Trunc64(try_), Trunc64(bly), Trunc64(bry)};
+  const int left = static_cast<int>(std::max<int64_t>(*std::min_element(cx, cx + 4), 0));
+  const int right = static_cast<int>(std::min<int64_t>(*std::max_element(cx, cx + 4), width_));
+  const int top = static_cast<int>(std::max<int64_t>(*std::min_element(cy, cy + 4), 0));
+  const int bottom = static_cast<int>(std::min<int64_t>(*std::max_element(cy, cy + 4), height_));
+  if (left >= right || top >= bottom) return;
+  // The source is walked in 16.16 fixed point. Positions are taken at pixel centres: sampling at
+  // the pixel's top-left corner would shift half and quarter turns by one pixel and cut an edge.
+  const int64_t du = Trunc64(cs * 65536 / zoom), dv = Trunc64(-sn * 65536 / zoom);
+  const double ox = sourceRect.Left + hw, oy = sourceRect.Top + hh;
+  WithPlot(sheet, [&](auto plot) {
+    for (int row = top; row < bottom; ++row) {
+      const double ddx = left + 0.5 - x, ddy = row + 0.5 - y;
+      int64_t u = Trunc64(((ddx * cs + ddy * sn) / zoom + ox) * 65536);
+      int64_t v = Trunc64(((-ddx * sn + ddy * cs) / zoom + oy) * 65536);
+      uint16_t* to = ScanLine(row);
+      for (int col = left; col < right; ++col, u += du, v += dv) {
+        if (u < 0 || v < 0) continue;
+        const int64_t su = u >> 16, sv = v >> 16;
+        if (su < valid.Left || su >= valid.Right || sv < valid.Top || sv >= valid.Bottom) continue;
+        plot(to[col], sheet.ScanLine(static_cast<int>(sv))[su]);
+      }
+    }
+  });
+}
+
+void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect,
+                            int halfWidth, int halfHeight, int amplitude, int period, int phase,
+                            double zoom) {
+  PrepareSheet(sheet);
+  if (!(zoom > 0) || !std::isfinite(zoom) || period <= 0) return;
+  const TRect src = Intersect(sourceRect, sheet.BoundsRect());
+  if (src.IsEmpty()) return;
+  // Sizes stay below 2^36 so that the proportional maps cannot overflow; the sheet is at most
+  // 2^24 pixels wide or high.
+  static constexpr int64_t kLimit = int64_t{1} << 36;
+  auto limited = [](int64_t v) { return std::clamp(v, -kLimit, kLimit); };
+  const int64_t sw = src.Width(), sh = src.Height();
+  const int64_t dl = x - limited(Trunc64(halfWidth * zoom));
+  const int64_t dt = y - limited(Trunc64(halfHeight * zoom));
+  const int64_t dw = limited(Trunc64(zoom * sw)), dh = limited(Trunc64(zoom * sh));
+  if (dw <= 0 || dh <= 0) return;
+  // Rows clipped against the board; the source rows they show follow proportionally.
+  const int64_t ys = std::max<int64_t>(dt, 0), ye = std::min<int64_t>(dt + dh, height_);
+  if (ys >= ye) return;
+  const int64_t firstSource = (ys - dt) * sh / dh;
+  const int64_t endSource = ((ye - dt) * sh + dh - 1) / dh;  // rounded up: partly shown rows count
+  const int64_t visibleDest = ye - ys;
+  const int64_t visibleSource = std::max<int64_t>(endSource - firstSource, 1);
+  const int64_t lastSource = std::max(endSource - 1, firstSource);
+  WithPlot(sheet, [&](auto plot) {
+    for (int64_t q = 0; q < visibleDest; ++q) {
+      const int64_t row = std::min((ys + q - dt) * sh / dh, lastSource);
+      const int index = Mod256(phase + visibleSource * q * 256 / visibleDest / period);
+      const int64_t shift = limited(Trunc64(zoom * amplitude * SinTable(index)));
+      const int64_t left = dl + shift;
+      // Only the columns that land on the board are visited.
+      const int64_t i0 = std::max<int64_t>(0, -left);
+      const int64_t i1 = std::min<int64_t>(dw, width_ - left);
+      const uint8_t* from = sheet.ScanLine(static_cast<int>(src.Top + row)) + src.Left;
+      uint16_t* to = ScanLine(static_cast<int>(ys + q));
+      for (int64_t i = i0; i < i1; ++i)
+        plot(to[left + i], from[std::min(sw - 1, sw * i / dw)]);
+    }
+  });
 }
 
 }  // namespace velkor

@@ -1,5 +1,6 @@
 // TOrvaneBoard: a 16-bit RGB565 surface with a brightness in percent. The screen board that
-// every scene draws into is one of these; scenes keep two more for their transitions.
+// every scene draws into is one of these; scenes keep two more for their transitions. Sheets are
+// drawn onto it through their RGB565 palette table, 1:1, stretched, zoomed, rotated or waved.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "graphics/OrvaneTypes.h"
 
 namespace velkor {
+
+class TOrvaneSheet;
 
 class TOrvaneBoard {
  public:
@@ -47,7 +50,32 @@ class TOrvaneBoard {
 
   TRect BoundsRect() const { return {0, 0, width_, height_}; }
 
+  // Sheet drawing. Every operation first gives the sheet this board's brightness (recomputing its
+  // palette only when that changes), then obeys the sheet's Transparent (index 0 not drawn) and
+  // Opacity (below 255 blends, 0 leaves the board unchanged). Everything is clipped.
+  void Draw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect);
+  // The mapping comes from the unclipped rectangles, so a partly visible image keeps its scale.
+  void StretchDraw(const TRect& destRect, TOrvaneSheet& sheet, const TRect& sourceRect);
+  // (x, y) is the centre; callers pass half the source size. Zoom 1 is a plain Draw.
+  void ZoomDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect, int halfWidth,
+                int halfHeight, double zoom);
+  // Angle in 256 steps per turn about (Left + halfWidth, Top + halfHeight), which lands on (x, y).
+  void RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect, int halfWidth,
+                  int halfHeight, int angle, double zoom);
+  // A zoomed draw centred on (x, y) whose rows are shifted sideways along a sine wave; one full
+  // wave spans period source rows.
+  void WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sourceRect, int halfWidth,
+                int halfHeight, int amplitude, int period, int phase, double zoom);
+
+  // The 256-step tables the rotation and the wave use.
+  static double SinTable(int index);
+  static double CosTable(int index);
+
  private:
+  void PrepareSheet(TOrvaneSheet& sheet) const;
+  void StretchDraw64(int64_t left, int64_t top, int64_t right, int64_t bottom, TOrvaneSheet& sheet,
+                     const TRect& sourceRect);
+
   int width_ = 0, height_ = 0;
   std::vector<uint16_t> pixels_;
 };

@@ -1,14 +1,18 @@
 #include "shell/GameMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 
+#include "audio/AudioOptions.h"
+#include "audio/Melorn.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/Errors.h"
 #include "shell/HeadlessPlayer.h"
+#include "shell/IniFile.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -115,7 +119,16 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 void TFormLcfGameMain::FormShow() {
-  // Audio (create, MIDI, wave) comes first here once the audio front end exists.
+  TAudioConfig audio;
+  audio.mute = options_.mute;
+  audio.volume =
+      std::clamp(TIniFile(UserSettingsPath()).ReadInteger("Velkor", "Volume", 100), 0, 100);
+  audio.headless = options_.headless;
+  audio.outputPath = options_.audioOut;
+  SetAudioConfig(audio);
+  MelornCreate();
+  MelornInitMidi();
+  MelornInitWave();
   SeedRandom(options_.seed ? *options_.seed
                            : static_cast<uint32_t>(
                                  std::chrono::system_clock::now().time_since_epoch().count()));
@@ -153,6 +166,7 @@ void TFormLcfGameMain::FormCloseQuery() {
     draw_->Board().Clear();
     draw_->PresentFrame();
   }
+  MelornRelease();
 }
 
 void TFormLcfGameMain::FormDestroy() {
@@ -168,9 +182,13 @@ void TFormLcfGameMain::FormDestroy() {
   input_.reset();
   GameDraw = nullptr;
   draw_.reset();
+  MelornRelease();
+  AudioFinish();
 }
 
 void TFormLcfGameMain::ResetGame() {
+  MelornStopMusic();
+  MelornStopSound();
   TOrvaneBoard& board = draw_->Board();
   board.Clear();
   board.Brightness = 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "audio/AudioOptions.h"
 #include "graphics/PngWriter.h"
 #include "shell/Errors.h"
 #include "shell/OrvaneDraw.h"
@@ -66,6 +67,10 @@ THeadlessPlayer::THeadlessPlayer(platform::HeadlessPlatform& platform,
     : platform_(platform), options_(options) {}
 
 void THeadlessPlayer::LoadScript() {
+  if (!options_.audioOut.empty()) {
+    std::ofstream probe(options_.audioOut, std::ios::binary | std::ios::app);
+    if (!probe) throw std::invalid_argument("cannot write the audio output " + options_.audioOut);
+  }
   if (options_.inputFile.empty()) return;
   std::ifstream in(options_.inputFile, std::ios::binary);
   if (!in) throw std::invalid_argument("cannot read the input script " + options_.inputFile);
@@ -100,6 +105,7 @@ void THeadlessPlayer::OnTick(uint64_t tick) {
   for (const TTickFile& dump : options_.stateDumps)
     if (!dump.atEnd && dump.tick == tick) WriteState(dump.path);
   if (options_.frames && tick >= *options_.frames) throw EOrvaneDrawAbort();
+  AudioHeadlessTick();
   // Events of this tick are handled by the wait that starts now, so the next frame's input
   // snapshot sees them.
   auto [from, to] = events_.equal_range(tick);

@@ -1,5 +1,6 @@
 #include "shell/TestScenes.h"
 
+#include "graphics/SheetTestScene.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 
@@ -72,6 +73,7 @@ class TInputTestScene : public TLcfScene {
 
 std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "input") return std::make_unique<TInputTestScene>();
+  if (name == "sheets") return MakeSheetTestScene();
   return nullptr;
 }
 

@@ -28,7 +28,8 @@ TEST(HeadlessRun, ScriptedWalkMatchesTheExpectedPictures) {
                         "/games/demo --test-scene input --seed 3 --frames 220 --input " + src +
                         "/tests/e2e/input/walk.txt --screenshot 120:" + out.dir() +
                         "120.png --screenshot 150:" + out.dir() +
-                        "150.png --dump-state end:" + out.dir() + "end.json";
+                        "150.png --dump-state end:" + out.dir() + "end.json --audio-out " +
+                        out.dir() + "run.wav";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* tick : {"120", "150"}) {
     std::string expected = ReadFile(src + "/tests/e2e/expected/input_walk_" + tick + ".png");
@@ -41,6 +42,8 @@ TEST(HeadlessRun, ScriptedWalkMatchesTheExpectedPictures) {
       ADD_FAILURE() << "the screen at tick " << tick << " differs; it is kept in " << keep;
     }
   }
+  // One tick of sound a frame: 800 stereo 16-bit frames at 48000 a second, after the header.
+  EXPECT_EQ(std::filesystem::file_size(out.dir() + "run.wav"), 44u + 220u * 800u * 4u);
   nlohmann::json state = nlohmann::json::parse(ReadFile(out.dir() + "end.json"));
   EXPECT_EQ(state["frame"]["tick"], 220);
   EXPECT_EQ(state["system"]["Scene"], 6);

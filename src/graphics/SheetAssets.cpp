@@ -1,0 +1,21 @@
+#include "graphics/SheetAssets.h"
+
+#include "shell/AssetFinder.h"
+
+namespace velkor {
+
+bool LoadImageAsset(TOrvaneSheet& sheet, const std::string& name, const std::string& folder,
+                    bool raiseErrors, TPoint origin) {
+  return sheet.LoadFromFile(FindAssetFile(name, folder, AssetKind::Image), origin, raiseErrors);
+}
+
+bool LoadFace(TOrvaneSheet& sheet, const std::string& faceSetName, int index, bool raiseErrors) {
+  sheet.SetSize(48, 48);
+  sheet.Transparent = true;
+  // Outside 0..15 the origin lies beyond the face set (or is negative) and nothing is copied.
+  const TPoint origin =
+      index >= 0 && index < 16 ? TPoint{index % 4 * 48, index / 4 * 48} : TPoint{-1, -1};
+  return LoadImageAsset(sheet, faceSetName, "FaceSet", raiseErrors, origin);
+}
+
+}  // namespace velkor

@@ -1,0 +1,109 @@
+#include "audio/WaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "audio/AudioFile.h"
+#include "audio/WaveWriter.h"
+#include "support/AudioFixtures.h"
+
+namespace velkor {
+namespace {
+
+using testing::RunCommand;
+using testing::ScratchFolder;
+
+std::shared_ptr<const TWaveData> Read(const std::vector<uint8_t>& bytes) {
+  return ReadWave(bytes.data(), bytes.size());
+}
+
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    v[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+TEST(WaveFileTest, ReadsPcmOfBothWidths) {
+  const std::vector<int16_t> samples{0, 1000, -1000, 32767, -32768, 256};
+  auto sixteen = Read(EncodePcmWave(22050, 2, 16, samples));
+  EXPECT_EQ(sixteen->channels, 2);
+  EXPECT_EQ(sixteen->samplesPerSecond, 22050);
+  EXPECT_EQ(sixteen->samples, samples);
+  EXPECT_EQ(sixteen->Frames(), 3u);
+  // Eight bits keep the top byte of each sample.
+  auto eight = Read(EncodePcmWave(8000, 1, 8, samples));
+  EXPECT_EQ(eight->samples, (std::vector<int16_t>{0, 768, -1024, 32512, -32768, 256}));
+}
+
+TEST(WaveFileTest, SkipsOtherChunksByExactlyTheirLength) {
+  std::vector<uint8_t> plain = EncodePcmWave(11025, 1, 16, {5, 6, 7});
+  // An odd-length chunk between "fmt " and "data", without a pad byte.
+  std::vector<uint8_t> odd(plain.begin(), plain.begin() + 36);
+  odd.insert(odd.end(), {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c'});
+  odd.insert(odd.end(), plain.begin() + 36, plain.end());
+  EXPECT_EQ(Read(odd)->samples, (std::vector<int16_t>{5, 6, 7}));
+}
+
+TEST(WaveFileTest, RefusesWhatCannotBePlayed) {
+  const std::vector<uint8_t> good = EncodePcmWave(22050, 1, 16, {1, 2, 3, 4});
+  auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> v = good;
+    std::memcpy(v.data() + at, bytes.data(), bytes.size());
+    return v;
+  };
+  std::vector<uint8_t> shortFmt = good;
+  Put32(shortFmt, 16, 14);
+  std::vector<uint8_t> longData = good;
+  Put32(longData, 40, 1000);
+  std::vector<uint8_t> noData(good.begin(), good.begin() + 36);
+  std::vector<uint8_t> hugeChunk = good;
+  Put32(hugeChunk, 16, 0xFFFFFFF0u);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"not RIFF", patched(0, {'R', 'I', 'F', 'X'})},
+      {"not WAVE", patched(8, {'A', 'V', 'I', ' '})},
+      {"too short", {'R', 'I', 'F', 'F'}},
+      {"format chunk under 16 bytes", shortFmt},
+      {"format tag 3", patched(20, {3, 0})},
+      {"no channels", patched(22, {0, 0})},
+      {"three channels", patched(22, {3, 0})},
+      {"rate zero", patched(24, {0, 0, 0, 0})},
+      {"24 bits", patched(34, {24, 0})},
+      {"data beyond the file", longData},
+      {"no data chunk", noData},
+      {"chunk beyond the file", hugeChunk},
+  };
+  for (const Case& c : cases)
+    EXPECT_THROW(Read(c.bytes), EInvalidWaveFile) << c.name;
+  // A zero stored byte rate or block alignment is recomputed, not divided by.
+  EXPECT_NO_THROW(Read(patched(28, {0, 0, 0, 0, 0, 0})));
+}
+
+TEST(WaveFileTest, DecodesMsAdpcmAsSoxDoes) {
+  ScratchFolder folder("wave_adpcm");
+  const std::string pcm = folder.Path("tone.wav"), adpcm = folder.Path("adpcm.wav");
+  const std::string back = folder.Path("back.wav");
+  for (int channels : {1, 2}) {
+    testing::WriteFile(
+        pcm, EncodePcmWave(22050, channels, 16, testing::SineTone(22050, channels, 440, 0.3)));
+    RunCommand("sox '" + pcm + "' -e ms-adpcm '" + adpcm + "'");
+    RunCommand("sox '" + adpcm + "' -e signed -b 16 '" + back + "'");
+    const std::vector<uint8_t> encoded = ReadAudioFile(adpcm);
+    const std::vector<uint8_t> decoded = ReadAudioFile(back);
+    auto ours = Read(encoded);
+    auto theirs = Read(decoded);
+    EXPECT_EQ(ours->channels, channels);
+    ASSERT_EQ(ours->samples.size(), theirs->samples.size()) << channels;
+    EXPECT_EQ(ours->samples, theirs->samples) << channels;
+  }
+  // A coefficient table cut short is refused.
+  std::vector<uint8_t> encoded = ReadAudioFile(adpcm);
+  Put32(encoded, 16, 30);
+  EXPECT_THROW(Read(encoded), EInvalidWaveFile);
+}
+
+}  // namespace
+}  // namespace velkor

@@ -1,0 +1,221 @@
+#include "graphics/GR_CharSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "graphics/ImageErrors.h"
+#include "graphics/ImageWriters.h"
+#include "graphics/SheetAssets.h"
+#include "shell/AssetFinder.h"
+#include "shell/Settings.h"
+#include "support/ImageFixtures.h"
+
+namespace velkor {
+namespace {
+
+// A game folder of its own with an empty runtime package, restored afterwards.
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedGameDir_ = GameDir;
+    GameDir = dir_.Path().string() + "/";
+    std::filesystem::create_directories(dir_.Path() / "rtp");
+    setenv("VELKOR_RUNTIME_PACKAGE", (dir_.Path() / "rtp").c_str(), 1);
+    setenv("VELKOR_CONFIG_FILE", (dir_.Path() / "user.ini").c_str(), 1);
+    ClearAssetCache();
+  }
+  void TearDown() override {
+    GameDir = savedGameDir_;
+    unsetenv("VELKOR_RUNTIME_PACKAGE");
+    unsetenv("VELKOR_CONFIG_FILE");
+    ClearAssetCache();
+  }
+  void WriteImage(const std::string& relative, const TOrvaneBitmap& bitmap) {
+    dir_.Write(relative, WritePng(bitmap));
+  }
+
+  test::ScratchDir dir_;
+  std::string savedGameDir_;
+};
+
+// A character sheet whose every 24×32 frame is filled with its own index 1 + 12c + 3d + f; the
+// palette shows index i as red i mod 32 and green i div 32.
+TOrvaneBitmap CharacterSheetBitmap() {
+  TOrvaneBitmap b;
+  b.SetFormat(288, 256, 8);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 288; ++x) {
+      const int c = x / 72 + y / 128 * 4, f = x % 72 / 24, d = y % 128 / 32;
+      b.ScanLine(y)[x] = static_cast<uint8_t>(1 + c * 12 + d * 3 + f);
+    }
+  for (int i = 0; i < 256; ++i)
+    b.Palette[i] = {static_cast<uint8_t>(i % 32 << 3), static_cast<uint8_t>(i / 32 << 2), 0, 0};
+  return b;
+}
+
+int IndexAt(const TOrvaneBoard& board, int x, int y) {
+  const uint16_t c = board.Pixel(x, y);
+  return Red5(c) + 32 * Green6(c);
+}
+
+using CharSetTest = GameFolderTest;
+
+TEST_F(CharSetTest, FramesByCharacterDirectionAndPattern) {
+  WriteImage("CharSet/Hero.png", CharacterSheetBitmap());
+  TLcfCharSetGraphic cache;
+  const int sheet = cache.Load("Hero");
+  struct Case {
+    int charIndex, direction, frame, expected;
+  } cases[] = {
+      {0, 0, 0, 1},
+      {0, 2, 1, 1 + 6 + 1},
+      {5, 3, 2, 1 + 60 + 9 + 2},
+      {7, 1, 3, 1 + 84 + 3 + 1},  // frame 3 shows column 1
+      {2, 9, 0, 1 + 24},          // an unknown direction shows row 0
+  };
+  for (const Case& c : cases) {
+    TOrvaneBoard board(64, 64);
+    cache.DrawCharacter(board, 30, 40, sheet, c.charIndex, c.direction, c.frame, 0);
+    EXPECT_EQ(IndexAt(board, 18, 8), c.expected) << c.charIndex << "/" << c.direction;
+    EXPECT_EQ(IndexAt(board, 41, 39), c.expected);  // the foot point is the bottom centre
+    EXPECT_EQ(board.Pixel(17, 8), 0);
+    EXPECT_EQ(board.Pixel(42, 39), 0);
+    EXPECT_EQ(board.Pixel(18, 40), 0);
+  }
+  TOrvaneBoard board(64, 64);
+  cache.DrawCharacter(board, 30, 40, sheet, -1, 0, 0, 0);  // off the sheet: nothing
+  cache.DrawCharacter(board, 30, 40, sheet, 0, 0, 0, 4);   // unknown bush mode: nothing
+  EXPECT_EQ(board.Pixel(20, 20), 0);
+}
+
+TEST_F(CharSetTest, BushDepthTranslucencyAndGrey) {
+  TOrvaneBitmap white = CharacterSheetBitmap();
+  for (int i = 1; i < 256; ++i)
+    white.Palette[i] = {255, 255, 255, 0};
+  WriteImage("CharSet/White.png", white);
+  TLcfCharSetGraphic cache;
+  const int sheet = cache.Load("White");
+  // White over black at opacity o has green (o + 1) × 63 div 256.
+  auto green = [](int opacity) { return (opacity + 1) * 63 / 256; };
+  struct Case {
+    int bush, translucency, upper, lower;  // opacity of row 0 and of row 31
+    int split;                             // first row drawn at the lower opacity
+  } cases[] = {
+      {0, 0, 255, 255, 32}, {1, 0, 255, 127, 21}, {2, 0, 255, 127, 16},
+      {3, 0, 127, 127, 0},  {0, 8, 15, 15, 32},   {1, 8, 15, 7, 21},
+  };
+  for (const Case& c : cases) {
+    cache.Translucency = c.translucency;
+    TOrvaneBoard board(24, 32);
+    cache.DrawCharacter(board, 12, 32, sheet, 0, 0, 0, c.bush);
+    EXPECT_EQ(Green6(board.Pixel(5, 0)), green(c.upper)) << "bush " << c.bush;
+    EXPECT_EQ(Green6(board.Pixel(5, 31)), green(c.lower)) << "bush " << c.bush;
+    if (c.split > 0 && c.split < 32) {
+      EXPECT_EQ(Green6(board.Pixel(5, c.split - 1)), green(c.upper));
+      EXPECT_EQ(Green6(board.Pixel(5, c.split)), green(c.lower));
+    }
+  }
+  // Grey: the colour (255, 0, 0) becomes e = 3 × 31 / 10 = 9 on each scale (green 2e).
+  cache.Translucency = 0;
+  cache.SheetAt(sheet).SetPaletteEntry(1, 255, 0, 0);
+  cache.Grayed = true;
+  TOrvaneBoard board(24, 32);
+  cache.DrawCharacter(board, 12, 32, sheet, 0, 0, 0, 0);
+  EXPECT_EQ(board.Pixel(0, 0), Rgb565(9, 18, 9));
+  cache.Grayed = false;
+  cache.DrawCharacter(board, 12, 32, sheet, 0, 0, 0, 0);
+  EXPECT_EQ(board.Pixel(0, 0), Rgb565(31, 0, 0));
+  // Transparency comes from the cache.
+  cache.SheetAt(sheet).FillRect({0, 0, 1, 1}, 0);
+  cache.Transparent = true;
+  board.FillRect(board.BoundsRect(), 0, 0, 255);
+  cache.DrawCharacter(board, 12, 32, sheet, 0, 0, 0, 0);
+  EXPECT_EQ(board.Pixel(0, 0), Rgb565(0, 0, 31));
+}
+
+TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
+  TOrvaneBitmap tiny = test::MakePatternBitmap(2, 2);
+  for (int i = 0; i < 25; ++i)
+    WriteImage("CharSet/C" + std::to_string(i) + ".png", tiny);
+  TLcfCharSetGraphic cache;
+  EXPECT_EQ(cache.Load("C0"), 0);
+  EXPECT_EQ(cache.Load("c0"), 0);
+  EXPECT_EQ(cache.IndexOf("C0"), 0);
+  EXPECT_EQ(cache.IndexOf("C1"), -1);
+  EXPECT_EQ(cache.SheetAt(0).Width(), 288);
+  EXPECT_EQ(cache.SheetAt(0).Pixel(1, 1), tiny.ScanLine(1)[1]);
+  for (int i = 1; i < 25; ++i)
+    cache.Load("C" + std::to_string(i));
+  cache.ClearUsage();
+  cache.Load("C0");
+  cache.Load("C24");
+  cache.Purge();
+  // Removal goes on while 20 or more are cached: six go, 19 stay.
+  ASSERT_EQ(cache.Count(), 19);
+  EXPECT_EQ(cache.NameAt(0), "C0");
+  EXPECT_EQ(cache.NameAt(1), "C7");
+  EXPECT_EQ(cache.NameAt(18), "C24");
+  // The last entry is never purged, and small caches are left alone.
+  cache.ClearUsage();
+  cache.Purge();
+  EXPECT_EQ(cache.Count(), 19);
+  cache.Clear();
+  EXPECT_EQ(cache.Count(), 0);
+  EXPECT_FALSE(cache.Transparent);
+}
+
+TEST_F(CharSetTest, MissingCharacterImageRaises) {
+  TLcfCharSetGraphic cache;
+  EXPECT_THROW(cache.Load("Nobody"), EImageError);
+}
+
+using SheetAssetTest = GameFolderTest;
+
+TEST_F(SheetAssetTest, LoadsByNameWithRaiseErrors) {
+  const TOrvaneBitmap picture = test::MakePatternBitmap(5, 4);
+  dir_.Write("Picture/Sign.xyz", WriteXyz(picture));
+  dir_.Write("Picture/Broken.png", {137, 'P', 'N', 'G', 13, 10, 26, 10, 0});
+  TOrvaneSheet sheet;
+  sheet.AutoSize = true;
+  EXPECT_TRUE(LoadImageAsset(sheet, "Sign", "Picture", true));
+  EXPECT_EQ(sheet.Width(), 5);
+  EXPECT_EQ(sheet.Pixel(4, 3), picture.ScanLine(3)[4]);
+  EXPECT_FALSE(LoadImageAsset(sheet, "Missing", "Picture", false));
+  EXPECT_TRUE(sheet.RectIsClear(sheet.BoundsRect()));
+  EXPECT_THROW(LoadImageAsset(sheet, "Missing", "Picture", true), EImageError);
+  try {
+    LoadImageAsset(sheet, "Broken", "Picture", true);
+    ADD_FAILURE();
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "Invalid PNG Image");
+  }
+}
+
+TEST_F(SheetAssetTest, FacesAreCutFromTheFaceSet) {
+  TOrvaneBitmap faces;
+  faces.SetFormat(192, 192, 8);
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 192; ++x)
+      faces.ScanLine(y)[x] = static_cast<uint8_t>(1 + x / 48 + y / 48 * 4);
+  WriteImage("FaceSet/Crew.png", faces);
+  TOrvaneSheet face;
+  for (int i : {0, 5, 15}) {
+    ASSERT_TRUE(LoadFace(face, "Crew", i, true));
+    EXPECT_EQ(face.Width(), 48);
+    EXPECT_TRUE(face.Transparent);
+    EXPECT_EQ(face.Pixel(0, 0), i + 1);
+    EXPECT_EQ(face.Pixel(47, 47), i + 1);
+  }
+  for (int i : {-1, 16, 1000}) {
+    LoadFace(face, "Crew", i, true);
+    EXPECT_TRUE(face.RectIsClear(face.BoundsRect())) << i;
+  }
+  LoadFace(face, "Crew", 3, true);
+  LoadFace(face, "", 3, true);  // an empty name clears
+  EXPECT_TRUE(face.RectIsClear(face.BoundsRect()));
+}
+
+}  // namespace
+}  // namespace velkor

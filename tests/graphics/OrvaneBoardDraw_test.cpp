@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/OrvaneBoard.h"
+#include "graphics/OrvaneSheet.h"
+
+namespace velkor {
+namespace {
+
+// A sheet whose palette entry i shows as red level i (green and blue 0), so that a board pixel's
+// red field names the sheet index drawn there.
+void MakeIndexSheet(TOrvaneSheet& sheet, int width, int height,
+                    const std::vector<uint8_t>& indices) {
+  sheet.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      sheet.ScanLine(y)[x] = indices[static_cast<size_t>(y * width + x)];
+  for (int i = 0; i < 32; ++i)
+    sheet.SetPaletteEntry(i, i << 3, 0, 0);
+  sheet.UpdatePalette();
+}
+
+// The board as rows of sheet indices ('.' for an untouched pixel), for readable failures.
+std::vector<std::string> Picture(const TOrvaneBoard& board) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < board.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < board.Width(); ++x) {
+      const uint16_t c = board.Pixel(x, y);
+      row += c == Rgb565(0, 0, 31) ? '.' : static_cast<char>('a' + Red5(c) - 1);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TOrvaneBoard BlueBoard(int w, int h) {
+  TOrvaneBoard board(w, h);
+  board.FillRect(board.BoundsRect(), 0, 0, 255);
+  return board;
+}
+
+TEST(OrvaneBoardDraw, OpacityBlendsEachFieldAndIsClamped) {
+  // Source (0, 63, 0) over destination (31, 0, 31): w = opacity + 1, v = 257 − w.
+  struct Case {
+    int opacity, r, g, b;
+  } cases[] = {{0, 31, 0, 31},  {1, 30, 0, 30},   {128, 15, 31, 15}, {254, 0, 62, 0},
+               {255, 0, 63, 0}, {-15, 31, 0, 31}, {300, 0, 63, 0}};
+  for (const Case& c : cases) {
+    TOrvaneSheet sheet;
+    sheet.SetSize(1, 1);
+    sheet.ScanLine(0)[0] = 1;
+    sheet.SetPaletteEntry(1, 0, 255, 0);
+    sheet.UpdatePalette();
+    sheet.Opacity = c.opacity;
+    TOrvaneBoard board(1, 1);
+    board.FillRect(board.BoundsRect(), 255, 0, 255);
+    board.Draw(0, 0, sheet, sheet.BoundsRect());
+    EXPECT_EQ(board.Pixel(0, 0), Rgb565(c.r, c.g, c.b)) << "opacity " << c.opacity;
+  }
+}
+
+TEST(OrvaneBoardDraw, IndexZeroIsSkippedOnlyWhenTransparent) {
+  for (int opacity : {255, 128}) {
+    TOrvaneSheet sheet;
+    MakeIndexSheet(sheet, 2, 1, {0, 1});
+    sheet.SetPaletteEntry(0, 0, 255, 0);
+    sheet.UpdatePalette();
+    sheet.Opacity = opacity;
+    TOrvaneBoard board = BlueBoard(2, 1);
+    sheet.Transparent = true;
+    board.Draw(0, 0, sheet, sheet.BoundsRect());
+    EXPECT_EQ(board.Pixel(0, 0), Rgb565(0, 0, 31));
+    sheet.Transparent = false;
+    board.Draw(0, 0, sheet, sheet.BoundsRect());
+    EXPECT_NE(board.Pixel(0, 0), Rgb565(0, 0, 31));
+    EXPECT_GT(Green6(board.Pixel(0, 0)), 30) << opacity;
+  }
+}
+
+TEST(OrvaneBoardDraw, SheetFollowsTheBoardsBrightness) {
+  TOrvaneSheet sheet;
+  MakeIndexSheet(sheet, 1, 1, {20});
+  TOrvaneBoard bright(1, 1), dim(1, 1);
+  dim.Brightness = 50;
+  bright.Draw(0, 0, sheet, sheet.BoundsRect());
+  dim.Draw(0, 0, sheet, sheet.BoundsRect());
+  EXPECT_EQ(sheet.Brightness, 50);
+  EXPECT_EQ(Red5(bright.Pixel(0, 0)), 20);
+  EXPECT_EQ(Red5(dim.Pixel(0, 0)), 10);
+  bright.Draw(0, 0, sheet, sheet.BoundsRect());
+  EXPECT_EQ(Red5(bright.Pixel(0, 0)), 20);
+  TOrvaneBoard white(1, 1);
+  white.Brightness = 200;
+  white.Draw(0, 0, sheet, sheet.BoundsRect());
+  EXPECT_EQ(white.Pixel(0, 0), 0xFFFF);
+}
+
+// Every draw kind at 1:1 and at 2×, placed so that the image crosses each edge of the board,
+// must match the plain placement of the scaled image at its top-left corner.
+TEST(OrvaneBoardDraw, EveryDrawKindClipsAtEachEdge) {
+  TOrvaneSheet sheet;
+  std::vector<uint8_t> indices;
+  for (int i = 1; i <= 16; ++i)
+    indices.push_back(static_cast<uint8_t>(i));
+  MakeIndexSheet(sheet, 4, 4, indices);
+  const TRect all = sheet.BoundsRect();
+  using DrawFn = std::function<void(TOrvaneBoard&, int x, int y)>;
+  struct Kind {
+    const char* name;
+    int scale;
+    DrawFn draw;
+  };
+  const Kind kinds[] = {
+      {"Draw", 1, [&](TOrvaneBoard& b, int x, int y) { b.Draw(x, y, sheet, all); }},
+      {"StretchDraw 1", 1,
+       [&](TOrvaneBoard& b, int x, int y) { b.StretchDraw(TRect::Sized(x, y, 4, 4), sheet, all); }},
+      {"StretchDraw 2", 2,
+       [&](TOrvaneBoard& b, int x, int y) { b.StretchDraw(TRect::Sized(x, y, 8, 8), sheet, all); }},
+      {"ZoomDraw 1", 1,
+       [&](TOrvaneBoard& b, int x, int y) { b.ZoomDraw(x + 2, y + 2, sheet, all, 2, 2, 1.0); }},
+      {"ZoomDraw 2", 2,
+       [&](TOrvaneBoard& b, int x, int y) { b.ZoomDraw(x + 4, y + 4, sheet, all, 2, 2, 2.0); }},
+      {"RotateDraw 1", 1,
+       [&](TOrvaneBoard& b, int x, int y) { b.RotateDraw(x + 2, y + 2, sheet, all, 2, 2, 0, 1); }},
+      {"RotateDraw 2", 2,
+       [&](TOrvaneBoard& b, int x, int y) {
+         b.RotateDraw(x + 4, y + 4, sheet, all, 2, 2, 256, 2);
+       }},
+      {"WaveDraw 1", 1,
+       [&](TOrvaneBoard& b, int x, int y) {
+         b.WaveDraw(x + 2, y + 2, sheet, all, 2, 2, 0, 16, 0, 1.0);
+       }},
+      {"WaveDraw 2", 2,
+       [&](TOrvaneBoard& b, int x, int y) {
+         b.WaveDraw(x + 4, y + 4, sheet, all, 2, 2, 0, 16, 40, 2.0);
+       }},
+  };
+  const TPoint places[] = {{-3, 2}, {7, 1}, {2, -3}, {1, 7}, {-20, 0}, {3, 3}};
+  for (const Kind& kind : kinds) {
+    for (TPoint at : places) {
+      TOrvaneBoard board = BlueBoard(10, 10);
+      kind.draw(board, at.X, at.Y);
+      TOrvaneBoard expected = BlueBoard(10, 10);
+      for (int y = 0; y < 4 * kind.scale; ++y)
+        for (int x = 0; x < 4 * kind.scale; ++x) {
+          const int bx = at.X + x, by = at.Y + y;
+          if (bx >= 0 && bx < 10 && by >= 0 && by < 10)
+            expected.ScanLine(by)[bx] =
+                sheet.Palette16[indices[y / kind.scale * 4 + x / kind.scale]];
+        }
+      EXPECT_EQ(Picture(board), Picture(expected)) << kind.name << " at " << at.X << "," << at.Y;
+    }
+  }
+}
+
+TEST(OrvaneBoardDraw, SourceRectanglesAreClippedToTheSheet) {
+  TOrvaneSheet sheet;
+  MakeIndexSheet(sheet, 2, 2, {1, 2, 3, 4});
+  const TRect beyond = {-1, -1, 3, 3};  // one pixel of nothing around the sheet
+  TOrvaneBoard a = BlueBoard(6, 6), b = BlueBoard(6, 6), c = BlueBoard(6, 6), d = BlueBoard(6, 6);
+  a.Draw(1, 1, sheet, beyond);
+  b.StretchDraw(TRect::Sized(1, 1, 4, 4), sheet, beyond);
+  c.RotateDraw(3, 3, sheet, beyond, 2, 2, 0, 1.0);
+  d.StretchDraw(TRect::Sized(1, 1, 8, 8), sheet, beyond);  // keeps the 2× scale of the rect
+  const std::vector<std::string> plain = {"......", "......", "..ab..",
+                                          "..cd..", "......", "......"};
+  EXPECT_EQ(Picture(a), plain);
+  EXPECT_EQ(Picture(c), plain);
+  EXPECT_EQ(Picture(d),
+            (std::vector<std::string>{"......", "......", "......", "...aab", "...aab", "...ccd"}));
+  // A 4×4 destination for a 4×4 source is a plain draw at its corner.
+  EXPECT_EQ(Picture(b), plain);
+}
+
+TEST(OrvaneBoardDraw, RotationByQuarterTurns) {
+  TOrvaneSheet sheet;
+  MakeIndexSheet(sheet, 3, 2, {1, 2, 3, 4, 5, 6});
+  struct Case {
+    int angle;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {0, {"......", "......", "......", "...abc", "...def", "......"}},
+      {64, {"......", "......", "......", "...da.", "...eb.", "...fc."}},
+      {128, {"......", "......", "......", "..fed.", "..cba.", "......"}},
+      {192, {"......", "......", "...cf.", "...be.", "...ad.", "......"}},
+      {-64, {"......", "......", "...cf.", "...be.", "...ad.", "......"}},  // = 192
+      {320, {"......", "......", "......", "...da.", "...eb.", "...fc."}},  // = 64
+  };
+  for (const Case& c : cases) {
+    TOrvaneBoard board = BlueBoard(6, 6);
+    board.RotateDraw(4, 4, sheet, sheet.BoundsRect(), 1, 1, c.angle, 1.0);
+    EXPECT_EQ(Picture(board), c.picture) << "angle " << c.angle;
+  }
+}
+
+TEST(OrvaneBoardDraw, WaveShiftsRowsAndEqualsZoomWithoutAmplitude) {
+  TOrvaneSheet sheet;
+  std::vector<uint8_t> indices;
+  for (int i = 1; i <= 16; ++i)
+    indices.push_back(static_cast<uint8_t>(i));
+  MakeIndexSheet(sheet, 4, 4, indices);
+  for (double zoom : {1.0, 1.5, 2.0, 0.5}) {
+    for (int y : {12, 1}) {  // the second is clipped at the top
+      TOrvaneBoard wave = BlueBoard(24, 24), zoomed = BlueBoard(24, 24);
+      wave.WaveDraw(12, y, sheet, sheet.BoundsRect(), 2, 2, 0, 8, 77, zoom);
+      zoomed.ZoomDraw(12, y, sheet, sheet.BoundsRect(), 2, 2, zoom);
+      EXPECT_EQ(Picture(wave), Picture(zoomed)) << "zoom " << zoom << " y " << y;
+    }
+  }
+  // Amplitude 2, period 4: rows take phase 0, 64, 128, 192 and shift by 0, 2, 0, −2.
+  TOrvaneBoard board = BlueBoard(8, 4);
+  board.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, 0, 1.0);
+  EXPECT_EQ(Picture(board),
+            (std::vector<std::string>{"..abcd..", "....efgh", "..ijkl..", "mnop...."}));
+  // A negative phase wraps like its positive equivalent.
+  TOrvaneBoard wrapped = BlueBoard(8, 4), positive = BlueBoard(8, 4);
+  wrapped.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, -64, 1.0);
+  positive.WaveDraw(4, 2, sheet, sheet.BoundsRect(), 2, 2, 2, 4, 192, 1.0);
+  EXPECT_EQ(Picture(wrapped), Picture(positive));
+  EXPECT_EQ(Picture(wrapped)[0], "abcd....");  // phase 192 shifts the first row left
+}
+
+TEST(OrvaneBoardDraw, DegenerateInputsDrawNothing) {
+  TOrvaneSheet sheet;
+  MakeIndexSheet(sheet, 2, 2, {1, 2, 3, 4});
+  const TRect all = sheet.BoundsRect();
+  const std::vector<std::string> empty(4, "....");
+  const std::function<void(TOrvaneBoard&)> draws[] = {
+      [&](TOrvaneBoard& b) { b.ZoomDraw(2, 2, sheet, all, 1, 1, 0.0); },
+      [&](TOrvaneBoard& b) { b.ZoomDraw(2, 2, sheet, all, 1, 1, -1.0); },
+      [&](TOrvaneBoard& b) { b.RotateDraw(2, 2, sheet, all, 1, 1, 10, 0.0); },
+      [&](TOrvaneBoard& b) { b.RotateDraw(2, 2, sheet, all, 1, 1, 10, -2.0); },
+      [&](TOrvaneBoard& b) { b.WaveDraw(2, 2, sheet, all, 1, 1, 3, 0, 0, 1.0); },
+      [&](TOrvaneBoard& b) { b.WaveDraw(2, 2, sheet, all, 1, 1, 3, 8, 0, -1.0); },
+      [&](TOrvaneBoard& b) {
+        b.StretchDraw({2, 2, 2, 4}, sheet, all);
+      },
+      [&](TOrvaneBoard& b) {
+        b.StretchDraw({0, 0, 4, 4}, sheet, {1, 1, 1, 2});
+      },
+      [&](TOrvaneBoard& b) {
+        b.Draw(0, 0, sheet, {5, 5, 9, 9});
+      },
+      [&](TOrvaneBoard& b) {
+        b.RotateDraw(2, 2, sheet, {5, 5, 9, 9}, 1, 1, 0, 1.0);
+      },
+      [&](TOrvaneBoard& b) {
+        b.WaveDraw(2, 2, sheet, {-9, 0, -5, 2}, 1, 1, 0, 8, 0, 1.0);
+      },
+  };
+  int i = 0;
+  for (const auto& draw : draws) {
+    TOrvaneBoard board = BlueBoard(4, 4);
+    draw(board);
+    EXPECT_EQ(Picture(board), empty) << "case " << i++;
+  }
+  // Absurd zooms from game data cover the board with one pixel's colour instead of failing.
+  for (double zoom : {1e300, 1e-300}) {
+    TOrvaneBoard board = BlueBoard(4, 4);
+    board.ZoomDraw(2, 2, sheet, all, 1, 1, zoom);
+    board.RotateDraw(2, 2, sheet, all, 1, 1, 5, zoom);
+    board.WaveDraw(2, 2, sheet, all, 1, 1, 1000000, 1, 0, zoom);
+  }
+}
+
+}  // namespace
+}  // namespace velkor
