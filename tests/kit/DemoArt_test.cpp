@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "graphics/ImageFile.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoTiles.h"
 #include "support/TempDir.h"
@@ -85,6 +86,29 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
   EXPECT_EQ(perFolder["Monster"], 3);
   for (const auto& [folder, size] : sizes)
     EXPECT_GE(perFolder[folder], 1) << folder;
+}
+
+TEST(DemoArt, TheRuntimeReadsBackEveryIndexAndColour) {
+  testing::TempDir dir;
+  std::vector<AssetName> written = WriteDemoArt(dir.dir());
+  std::vector<DemoAsset> art = DrawDemoArt();
+  ASSERT_EQ(written.size(), art.size());
+  for (size_t i = 0; i < art.size(); ++i) {
+    SCOPED_TRACE(art[i].folder + "/" + art[i].name);
+    TOrvaneBitmap bitmap;
+    LoadImageFile(bitmap, (dir.path() / art[i].folder / (art[i].name + ".png")).string());
+    const IndexedImage& img = art[i].image;
+    ASSERT_EQ(bitmap.BitsPerPixel(), 8);
+    ASSERT_EQ(bitmap.Width(), img.Width());
+    ASSERT_EQ(bitmap.Height(), img.Height());
+    for (int c = 0; c < 256; ++c) {
+      const Rgb& want = img.Palette()[c];
+      EXPECT_EQ(bitmap.Palette[c], (TPaletteEntry{want.r, want.g, want.b, 0})) << c;
+    }
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x)
+        ASSERT_EQ(bitmap.ScanLine(y)[x], img.At(x, y)) << x << "," << y;
+  }
 }
 
 TEST(DemoArt, TwoRunsWriteTheSameBytes) {
