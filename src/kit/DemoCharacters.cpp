@@ -42,13 +42,14 @@ void DrawLegs(IndexedImage& img, int ox, int oy, int step, bool side, const Pers
       FillRect(img, {ox + 12 - half, oy + 22 + y, 2 * half, 1}, y == 7 ? skirt.dark : skirt.base);
       img.Set(ox + 12 - half, oy + 22 + y, skirt.light);
     }
-    int lift = side ? 0 : 1;
+    int lift = side ? 0 : 2;
     FillRect(img, {ox + 8, oy + 30 - (step < 0 ? lift : 0), 3, 2}, shoes.base);
     FillRect(img, {ox + 13, oy + 30 - (step > 0 ? lift : 0), 3, 2}, shoes.base);
     return;
   }
   if (!side) {
-    int liftL = step > 0 ? 1 : 0, liftR = step < 0 ? 1 : 0;
+    // The lifted foot rises two pixels: enough to read as a step at this size.
+    int liftL = step > 0 ? 2 : 0, liftR = step < 0 ? 2 : 0;
     FillRect(img, {ox + 9, oy + 25, 2, 5 - liftL}, legs.base);
     FillRect(img, {ox + 13, oy + 25, 2, 5 - liftR}, legs.dark);
     FillRect(img, {ox + 8, oy + 30 - liftL, 3, 2}, shoes.base);
@@ -319,7 +320,7 @@ std::vector<PersonLook> DemoHeroLooks() {
       // The swordsman: spiky brown hair, a blue tunic and a red cape.
       {.hair = {120, 72, 36},
        .shirt = {56, 96, 176},
-       .legs = {70, 62, 78},
+       .legs = {110, 92, 72},
        .hairStyle = L::kSpiky,
        .cape = true,
        .accent = {190, 48, 48},
