@@ -1,5 +1,7 @@
 #include "kit/BlockFont.h"
 
+#include <algorithm>
+
 #include "kit/Draw.h"
 
 namespace velkor::kit {
@@ -73,6 +75,32 @@ void DrawBlockText(IndexedImage& image, int x, int y, const std::string& text, i
       for (int gx = 0; gx < 5; ++gx)
         if (GlyphInk(text[i], gx, gy))
           FillRect(image, {x + static_cast<int>(i) * 6 * sx + gx * sx, y + gy * sy, sx, sy}, index);
+}
+
+// Block letters with a drop shadow, a top-to-bottom gradient and a dark rim.
+void DrawBlockLogo(IndexedImage& img, const std::string& text, int y, int scale,
+                   const std::vector<uint8_t>& ramp, uint8_t rim, uint8_t shadow) {
+  int width = static_cast<int>(text.size()) * 6 * scale - scale;
+  int x = (img.Width() - width) / 2;
+  DrawBlockText(img, x + scale / 2 + 1, y + scale / 2 + 1, text, scale, scale, shadow);
+  IndexedImage mask(img.Width(), img.Height());
+  DrawBlockText(mask, x, y, text, scale, scale, 1);
+  int height = 7 * scale;
+  for (int yy = y; yy < y + height; ++yy)
+    for (int xx = x; xx < x + width; ++xx)
+      if (mask.At(xx, yy)) {
+        int t = (yy - y) * 16 * (static_cast<int>(ramp.size()) - 1) / height;
+        int i = t / 16;
+        // The top row of every glyph pixel block is lit, like a bevel.
+        bool top = !mask.At(xx, yy - 1);
+        uint8_t a = ramp[i], b = ramp[std::min<size_t>(i + 1, ramp.size() - 1)];
+        img.Set(xx, yy, top ? ramp[0] : (Dither(xx, yy, t % 16) ? b : a));
+      }
+  for (int yy = y - 1; yy <= y + height; ++yy)
+    for (int xx = x - 1; xx <= x + width; ++xx)
+      if (!mask.At(xx, yy) && (mask.At(xx - 1, yy) || mask.At(xx + 1, yy) || mask.At(xx, yy - 1) ||
+                               mask.At(xx, yy + 1)))
+        img.Set(xx, yy, rim);
 }
 
 }  // namespace velkor::kit

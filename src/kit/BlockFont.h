@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/IndexedImage.h"
 
@@ -15,5 +16,10 @@ bool GlyphInk(char c, int x, int y);
 // Draws text with every glyph pixel enlarged to sx×sy; the glyphs advance 6 × sx.
 void DrawBlockText(IndexedImage& image, int x, int y, const std::string& text, int sx, int sy,
                    uint8_t index);
+
+// A title in block letters, centred across the image at row y: a drop shadow, a top-to-bottom
+// gradient through the ramp (light first) with every pixel block lit along its top, a dark rim.
+void DrawBlockLogo(IndexedImage& img, const std::string& text, int y, int scale,
+                   const std::vector<uint8_t>& ramp, uint8_t rim, uint8_t shadow);
 
 }  // namespace velkor::kit

@@ -42,32 +42,6 @@ void FillBelowRidge(IndexedImage& img, uint32_t seed, int base, int big, int sma
   }
 }
 
-// Block letters with a drop shadow, a top-to-bottom gradient and a dark rim.
-void DrawLogo(IndexedImage& img, const std::string& text, int y, int scale,
-              const std::vector<uint8_t>& ramp, uint8_t rim, uint8_t shadow) {
-  int width = static_cast<int>(text.size()) * 6 * scale - scale;
-  int x = (img.Width() - width) / 2;
-  DrawBlockText(img, x + scale / 2 + 1, y + scale / 2 + 1, text, scale, scale, shadow);
-  IndexedImage mask(img.Width(), img.Height());
-  DrawBlockText(mask, x, y, text, scale, scale, 1);
-  int height = 7 * scale;
-  for (int yy = y; yy < y + height; ++yy)
-    for (int xx = x; xx < x + width; ++xx)
-      if (mask.At(xx, yy)) {
-        int t = (yy - y) * 16 * (static_cast<int>(ramp.size()) - 1) / height;
-        int i = t / 16;
-        // The top row of every glyph pixel block is lit, like a bevel.
-        bool top = !mask.At(xx, yy - 1);
-        uint8_t a = ramp[i], b = ramp[std::min<size_t>(i + 1, ramp.size() - 1)];
-        img.Set(xx, yy, top ? ramp[0] : (Dither(xx, yy, t % 16) ? b : a));
-      }
-  for (int yy = y - 1; yy <= y + height; ++yy)
-    for (int xx = x - 1; xx <= x + width; ++xx)
-      if (!mask.At(xx, yy) && (mask.At(xx - 1, yy) || mask.At(xx + 1, yy) || mask.At(xx, yy - 1) ||
-                               mask.At(xx, yy + 1)))
-        img.Set(xx, yy, rim);
-}
-
 void DrawStars(IndexedImage& img, uint32_t seed, int count, int bottom) {
   SeededRandom rng(seed);
   uint8_t bright = img.Ink({250, 250, 255}), dim = img.Ink({170, 170, 210});
@@ -153,9 +127,9 @@ IndexedImage DrawDemoTitle() {
     if (x > 110 && x < 210) continue;  // keep the middle calm for the command window
     DrawPine(img, x, Ridge(47, x, 214, 10, 3, 320) + 6, 14 + rng.Below(16), tree);
   }
-  DrawLogo(img, "VELKOR", 32, 6,
-           Ramp(img, {{255, 250, 210}, {255, 226, 130}, {236, 176, 70}, {190, 120, 40}}),
-           img.Ink({40, 20, 30}), img.Ink({20, 12, 36}));
+  DrawBlockLogo(img, "VELKOR", 32, 6,
+                Ramp(img, {{255, 250, 210}, {255, 226, 130}, {236, 176, 70}, {190, 120, 40}}),
+                img.Ink({40, 20, 30}), img.Ink({20, 12, 36}));
   // A thin ornament under the name.
   uint8_t gold = img.Ink({236, 190, 90});
   FillRect(img, {100, 84, 120, 1}, gold);
@@ -188,8 +162,9 @@ IndexedImage DrawDemoGameOver() {
   FillRect(img, {146, 134, 28, 5}, hilt);
   FillRect(img, {158, 116, 4, 18}, grip);
   FillEllipse(img, {156, 110, 8, 8}, hilt);
-  DrawLogo(img, "GAME OVER", 64, 4, Ramp(img, {{240, 210, 210}, {210, 120, 120}, {160, 50, 60}}),
-           img.Ink({10, 4, 6}), img.Ink({4, 2, 4}));
+  DrawBlockLogo(img, "GAME OVER", 64, 4,
+                Ramp(img, {{240, 210, 210}, {210, 120, 120}, {160, 50, 60}}), img.Ink({10, 4, 6}),
+                img.Ink({4, 2, 4}));
   return img;
 }
 

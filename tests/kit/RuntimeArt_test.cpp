@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ExtendedGlyphs.h"
+#include "kit/RuntimeLogo.h"
 
 namespace velkor::kit {
 namespace {
@@ -18,6 +19,15 @@ TEST(ExtendedGlyphs, FiftyTwoInkedSymbolsInTheirCells) {
     EXPECT_GT(ink, 10) << "glyph " << i;
     EXPECT_LT(ink, 144) << "glyph " << i;
   }
+}
+
+TEST(StartupLogo, FillsTheScreenWithoutTheTransparentIndex) {
+  IndexedImage img = DrawStartupLogo();
+  ASSERT_EQ(img.Width(), 320);
+  ASSERT_EQ(img.Height(), 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_NE(img.At(x, y), 0) << x << "," << y;
 }
 
 }  // namespace
