@@ -121,10 +121,4 @@ void OutlineShapes(IndexedImage& image, Rect r, uint8_t index) {
     image.Set(x, y, index);
 }
 
-void Recolor(IndexedImage& image, Rect r, uint8_t from, uint8_t to) {
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x)
-      if (image.Inside(x, y) && image.At(x, y) == from) image.Set(x, y, to);
-}
-
 }  // namespace velkor::kit

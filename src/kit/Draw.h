@@ -39,7 +39,5 @@ void MirrorRect(IndexedImage& image, Rect r);
 // Every index-0 pixel of r that touches a drawn pixel of r (left, right, above, below) gets index:
 // the one-pixel dark rim that makes small sprites read clearly.
 void OutlineShapes(IndexedImage& image, Rect r, uint8_t index);
-// Replaces index `from` by `to` inside r.
-void Recolor(IndexedImage& image, Rect r, uint8_t from, uint8_t to);
 
 }  // namespace velkor::kit
