@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/DemoArt.h"
 #include "kit/Draw.h"
 #include "kit/Noise.h"
 
@@ -209,7 +210,9 @@ void DrawHealCell(IndexedImage& img, int ox, int oy, int frame) {
 }  // namespace
 
 std::vector<DemoMonsterPicture> DrawDemoMonsters() {
-  return {{"Slime", DrawSlime()}, {"Bat", DrawBat()}, {"Golem", DrawGolem()}};
+  return {{demo_art::kMonsters[0], DrawSlime()},
+          {demo_art::kMonsters[1], DrawBat()},
+          {demo_art::kMonsters[2], DrawGolem()}};
 }
 
 IndexedImage DrawDemoStrikes() {
