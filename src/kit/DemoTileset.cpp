@@ -237,12 +237,15 @@ Texture Cliff(const Inks& k) {
   return [&k](int x, int y) -> uint8_t { return k.stone.Shade(x, y, RockRelief(111, x, y)); };
 }
 
-Texture Water(const Inks& k, const Ramp& ramp, int frame) {
-  return [&k, &ramp, frame](int x, int y) -> uint8_t {
+// Water in the ramp's colours with wave crests along the contours of a noise field; each frame
+// moves the crests to other contours (85 steps of 256 apart), so three frames cycle smoothly.
+// `crest` is the brightest colour of the crests.
+Texture Water(const Ramp& ramp, uint8_t crest, int frame) {
+  return [&ramp, crest, frame](int x, int y) -> uint8_t {
     int n = TileNoise(121, x, y, 4);
     int base = TileNoise(122, x, y, 8, 60);
     int wave = (n + frame * 85) & 63;
-    if (wave < 3) return &ramp == &k.water ? k.water[3] : k.water[1];
+    if (wave < 3) return crest;
     if (wave < 7) return ramp[ramp.inks.size() - 1];
     return ramp.Shade(x, y, base - 40);
   };
@@ -839,12 +842,12 @@ IndexedImage DrawDemoTileset() {
 
   // Water A (grassy bank with foam) and B (stone bank), three frames each; the centres below.
   for (int f = 0; f < 3; ++f) {
-    Texture w = Water(k, k.water, f);
+    Texture w = Water(k.water, k.water[3], f);
     Edge a{w, grass, k.earth[1], k.foam, 2, 10};
     PaintWaterEdges(img, 16 * f, a);
     Edge b{w, flags, k.floor[0], k.water[3], 2, 4};
     PaintWaterEdges(img, 48 + 16 * f, b);
-    Texture deep = Water(k, k.deep, f);
+    Texture deep = Water(k.deep, k.water[1], f);
     FillTexture(img, {16 * f, 64, 16, 16}, w);
     FillTexture(img, {16 * f, 80, 16, 16},
                 [w, deep](int x, int y) { return Dither(x, y, 8) ? deep(x, y) : w(x, y); });
