@@ -1,4 +1,5 @@
 #include "shell/AssetFinder.h"
+#include "shell/Text.h"
 
 #include <cctype>
 #include <filesystem>
@@ -30,15 +31,6 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
       return movie;
   }
   return sound;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // Folder listings, read once per run: games come from case-insensitive file systems, so most

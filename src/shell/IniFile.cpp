@@ -1,5 +1,7 @@
 #include "shell/IniFile.h"
 
+#include "shell/Text.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -16,15 +18,6 @@ std::string Trim(const std::string& s) {
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
     --e;
   return s.substr(b, e - b);
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // "[name]" gives name; anything else gives false.
