@@ -9,6 +9,7 @@
 
 #include "audio/AudioOptions.h"
 #include "audio/Melorn.h"
+#include "data/GameData.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/Errors.h"
 #include "shell/HeadlessPlayer.h"
@@ -135,8 +136,16 @@ void TFormLcfGameMain::FormShow() {
   input_ = std::make_unique<TMultiInput>(platform_);
   GameInput = input_.get();
   draw_->OnInputEvent = [this](const platform::Event& e) { input_->HandleEvent(e); };
-  // Map tree, current map and database load here; then the save-data container creates every
-  // runtime state object (for now the system state), then the message pool and window.
+  mapTree_ = std::make_unique<TLcfMapTree>();
+  MapTree = mapTree_.get();
+  currentMap_ = std::make_unique<TLcfMap>();
+  CurrentMap = currentMap_.get();
+  LoadMapTree(GameDir);
+  dataBase_ = std::make_unique<TLcfDataBase>();
+  DataBase = dataBase_.get();
+  LoadDataBase(GameDir);
+  // The save-data container creates every runtime state object here (for now the system
+  // state), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
   system_->Reset();
@@ -178,6 +187,12 @@ void TFormLcfGameMain::FormDestroy() {
     it->reset();
   GameSystem = nullptr;
   system_.reset();
+  DataBase = nullptr;
+  dataBase_.reset();
+  CurrentMap = nullptr;
+  currentMap_.reset();
+  MapTree = nullptr;
+  mapTree_.reset();
   GameInput = nullptr;
   input_.reset();
   GameDraw = nullptr;

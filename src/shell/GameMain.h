@@ -16,6 +16,9 @@ namespace velkor {
 class TOrvaneDraw;
 class TMultiInput;
 class TLcfgSystem;
+class TLcfMapTree;
+class TLcfMap;
+class TLcfDataBase;
 
 class TFormLcfGameMain {
  public:
@@ -41,6 +44,9 @@ class TFormLcfGameMain {
   std::string title_;
   std::unique_ptr<TOrvaneDraw> draw_;
   std::unique_ptr<TMultiInput> input_;
+  std::unique_ptr<TLcfMapTree> mapTree_;
+  std::unique_ptr<TLcfMap> currentMap_;
+  std::unique_ptr<TLcfDataBase> dataBase_;
   std::unique_ptr<TLcfgSystem> system_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;

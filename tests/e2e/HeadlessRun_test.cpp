@@ -24,12 +24,12 @@ std::string ReadFile(const std::string& path) {
 TEST(HeadlessRun, ScriptedWalkMatchesTheExpectedPictures) {
   testing::TempDir out;
   std::string src = VELKOR_SOURCE_DIR;
-  std::string command = std::string(VELKOR_EXE) + " --headless --game " + src +
-                        "/games/demo --test-scene input --seed 3 --frames 220 --input " + src +
-                        "/tests/e2e/input/walk.txt --screenshot 120:" + out.dir() +
-                        "120.png --screenshot 150:" + out.dir() +
-                        "150.png --dump-state end:" + out.dir() + "end.json --audio-out " +
-                        out.dir() + "run.wav";
+  std::string command =
+      std::string(VELKOR_EXE) + " --headless --game " + std::string(VELKOR_BINARY_DIR) +
+      "/games/demo --test-scene input --seed 3 --frames 220 --input " + src +
+      "/tests/e2e/input/walk.txt --screenshot 120:" + out.dir() +
+      "120.png --screenshot 150:" + out.dir() + "150.png --dump-state end:" + out.dir() +
+      "end.json --audio-out " + out.dir() + "run.wav";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* tick : {"120", "150"}) {
     std::string expected = ReadFile(src + "/tests/e2e/expected/input_walk_" + tick + ".png");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/SampleData.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/GameMain.h"
 #include "shell/OrvaneDraw.h"
@@ -41,6 +42,7 @@ class Program : public ::testing::Test {
  protected:
   Program() {
     game.Write("Velkor.ini", "[Velkor]\nGameTitle=Probe\nFullPackageFlag=1\n");
+    WriteDemoGame(game.dir());
     GameDir = game.dir();
     setenv("VELKOR_CONFIG_FILE", (game.dir() + "user.ini").c_str(), 1);
   }
@@ -183,6 +185,11 @@ ExeRun RunExe(const std::string& args) {
 TEST_F(Program, ExitStatusOfTheExecutable) {
   TempDir bare;  // a game without FullPackageFlag and no runtime package anywhere
   bare.Write("Velkor.ini", "[Velkor]\nGameTitle=Bare\n");
+  TempDir empty, broken;  // complete games by their flag, but without or with broken data
+  empty.Write("Velkor.ini", "[Velkor]\nFullPackageFlag=1\n");
+  WriteDemoGame(broken.dir());
+  broken.Write("Velkor.ini", "[Velkor]\nFullPackageFlag=1\n");
+  broken.Write("Velkor.ldb", std::string("\x0bVelkorData\x01\x7f", 13));
   std::string script = game.Write("bad.txt", "10 Return\nten Return\n");
   std::string gameArg = "--game " + game.path().string();
   unsetenv("VELKOR_RUNTIME_PACKAGE");
@@ -202,6 +209,8 @@ TEST_F(Program, ExitStatusOfTheExecutable) {
       {"--headless --frames 30 --input " + script + " " + gameArg, 2, "bad.txt:2:"},
       {"--headless --frames 30 --test-scene nope " + gameArg, 1, "no test scene"},
       {"--headless --frames 30 BattleTest " + gameArg, 1, "monster group"},
+      {"--headless --frames 3 --game " + empty.path().string(), 1, "Velkor.lmt"},
+      {"--headless --frames 3 --game " + broken.path().string(), 1, "Velkor.ldb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
