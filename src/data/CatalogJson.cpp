@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/JsonRead.h"
 #include "platform/CodePage.h"
 
 namespace velkor {
@@ -133,14 +134,17 @@ int ElemSize(TBlockElem elem) {
   return elem == TBlockElem::U8 ? 1 : elem == TBlockElem::U16 ? 2 : 4;
 }
 
-std::vector<uint8_t> BlockFromJson(const json& a, TBlockElem elem, const char* name) {
-  if (!a.is_array()) throw std::runtime_error(std::string("field ") + name + ": not an array");
+std::vector<uint8_t> BlockFromJson(const json& a, TBlockElem elem) {
+  JsonArray(a, "integers");
   std::vector<uint8_t> out;
   out.reserve(a.size() * static_cast<size_t>(ElemSize(elem)));
-  for (const json& v : a) {
-    if (!v.is_number_integer())
-      throw std::runtime_error(std::string("field ") + name + ": not an array of integers");
-    int64_t n = v.get<int64_t>();
+  for (size_t i = 0; i < a.size(); ++i) {
+    int64_t n = 0;
+    WithinJson(i, [&] {
+      n = elem == TBlockElem::U8    ? JsonInteger(a[i], 0, 255)
+          : elem == TBlockElem::U16 ? JsonInteger(a[i], 0, 65535)
+                                    : JsonInt32(a[i]);
+    });
     if (elem == TBlockElem::U8) {
       out.push_back(static_cast<uint8_t>(n));
     } else if (elem == TBlockElem::U16) {
@@ -155,8 +159,44 @@ std::vector<uint8_t> BlockFromJson(const json& a, TBlockElem elem, const char* n
   return out;
 }
 
-[[noreturn]] void WrongType(const char* name, const char* what) {
-  throw std::runtime_error(std::string("field ") + name + ": expected " + what);
+void FieldFromJson(const TCatalogVarData& d, const json& value, int codePage) {
+  switch (d.kind) {
+    case TFieldKind::Integer:
+      d.Int() = JsonInt32(value);
+      break;
+    case TFieldKind::Byte:
+      d.Byte() = static_cast<uint8_t>(JsonInteger(value, 0, 255));
+      break;
+    case TFieldKind::Real:
+      if (!value.is_number()) throw EJsonError("", "a number");
+      d.Real() = value.get<double>();
+      break;
+    case TFieldKind::String:
+      d.Str() = Utf8ToGameText(JsonString(value), codePage);
+      break;
+    case TFieldKind::FixedBlock:
+      if (d.size == 1) {
+        d.Byte() = static_cast<uint8_t>(JsonInteger(value, 0, 255));
+      } else {
+        std::vector<uint8_t> bytes = BlockFromJson(value, d.elem);
+        if (bytes.size() != d.size)
+          throw EJsonError(
+              "", "an array of " + std::to_string(d.size / ElemSize(d.elem)) + " integers");
+        std::memcpy(d.data, bytes.data(), d.size);
+      }
+      break;
+    case TFieldKind::DynamicBlock:
+      d.Buffer() = BlockFromJson(value, d.elem);
+      break;
+    case TFieldKind::Record:
+      RecordFromJson(d.Record(), value, codePage);
+      break;
+    case TFieldKind::List:
+      ListFromJson(d.List(), value, codePage);
+      break;
+    case TFieldKind::None:
+      break;
+  }
 }
 
 }  // namespace
@@ -218,10 +258,11 @@ json ListToJson(TCatalog& list, int codePage) {
 }
 
 void RecordFromJson(TCatalogBaseItem& record, const json& object, int codePage) {
-  if (!object.is_object()) throw std::runtime_error("expected a JSON object for a record");
+  JsonObject(object, "a record with named fields");
   record.Clear();
   TCatalogFields fields(true);
   record.DescribeFields(fields);
+  std::vector<std::string> extra = record.ExtraJsonNames();
   for (auto& [key, value] : object.items()) {
     if (key == "Id") continue;
     const TCatalogVarData* found = nullptr;
@@ -231,66 +272,33 @@ void RecordFromJson(TCatalogBaseItem& record, const json& object, int codePage) 
         break;
       }
     if (!found) {
-      std::vector<std::string> extra = record.ExtraJsonNames();
       if (std::find(extra.begin(), extra.end(), key) == extra.end())
-        throw std::runtime_error("unknown field " + key);
+        WithinJson(key, [] { throw EJsonError("", "a field name of this record"); });
       continue;
     }
-    const TCatalogVarData& d = *found;
-    const char* name = d.name;
-    switch (d.kind) {
-      case TFieldKind::Integer:
-        if (!value.is_number_integer()) WrongType(name, "an integer");
-        d.Int() = static_cast<int32_t>(value.get<int64_t>());
-        break;
-      case TFieldKind::Byte:
-        if (!value.is_number_integer()) WrongType(name, "an integer");
-        d.Byte() = static_cast<uint8_t>(value.get<int64_t>());
-        break;
-      case TFieldKind::Real:
-        if (!value.is_number()) WrongType(name, "a number");
-        d.Real() = value.get<double>();
-        break;
-      case TFieldKind::String:
-        if (!value.is_string()) WrongType(name, "a string");
-        d.Str() = Utf8ToGameText(value.get<std::string>(), codePage);
-        break;
-      case TFieldKind::FixedBlock:
-        if (d.size == 1) {
-          if (!value.is_number_integer()) WrongType(name, "an integer");
-          d.Byte() = static_cast<uint8_t>(value.get<int64_t>());
-        } else {
-          std::vector<uint8_t> bytes = BlockFromJson(value, d.elem, name);
-          if (bytes.size() != d.size)
-            throw std::runtime_error(std::string("field ") + name + ": expected " +
-                                     std::to_string(d.size / ElemSize(d.elem)) + " values");
-          std::memcpy(d.data, bytes.data(), d.size);
-        }
-        break;
-      case TFieldKind::DynamicBlock:
-        d.Buffer() = BlockFromJson(value, d.elem, name);
-        break;
-      case TFieldKind::Record:
-        RecordFromJson(d.Record(), value, codePage);
-        break;
-      case TFieldKind::List:
-        ListFromJson(d.List(), value, codePage);
-        break;
-      case TFieldKind::None:
-        break;
-    }
+    WithinJson(key, [&] { FieldFromJson(*found, value, codePage); });
   }
   record.ExtraFromJson(object, codePage);
 }
 
 void ListFromJson(TCatalog& list, const json& array, int codePage) {
-  if (!array.is_array()) throw std::runtime_error("expected a JSON array for a list");
+  JsonArray(array, "records with an \"Id\"");
   list.Clear();
-  for (const json& o : array) {
-    if (!o.is_object() || !o.contains("Id") || !o["Id"].is_number_integer())
-      throw std::runtime_error("list entry without an integer \"Id\"");
-    int32_t id = static_cast<int32_t>(o["Id"].get<int64_t>());
-    RecordFromJson(*list.ItemById(id), o, codePage);
+  int64_t last = -1;
+  for (size_t i = 0; i < array.size(); ++i) {
+    WithinJson(i, [&] {
+      const json& o = JsonObject(array[i], "a record with an \"Id\"");
+      if (!o.contains("Id")) throw EJsonError("", "an object with an \"Id\"");
+      int64_t id = 0;
+      // Ids increase through a list, so a repeated id cannot silently replace a record.
+      WithinJson("Id", [&] {
+        if (!o["Id"].is_number_integer() || o["Id"].get<int64_t>() <= last)
+          throw EJsonError("", "an id above " + std::to_string(last) + " (ids increase)");
+        id = JsonInteger(o["Id"], 0, INT32_MAX);
+      });
+      last = id;
+      RecordFromJson(*list.ItemById(static_cast<int32_t>(id)), o, codePage);
+    });
   }
 }
 

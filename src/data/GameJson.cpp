@@ -4,6 +4,7 @@
 
 #include "data/CatalogFiles.h"
 #include "data/CatalogJson.h"
+#include "data/JsonRead.h"
 
 namespace velkor {
 
@@ -22,23 +23,38 @@ json DataBaseToJson(TLcfDataBase& db, int codePage) {
   return out;
 }
 
+namespace {
+
+// A "Header" may be left out; when given it must name the kind of file the JSON describes.
+void CheckHeader(const json& object, const char* expected) {
+  if (!object.contains("Header")) return;
+  WithinJson("Header", [&] {
+    if (!object["Header"].is_string() || object["Header"].get<std::string>() != expected)
+      throw EJsonError("", std::string("\"") + expected + "\"");
+  });
+}
+
+}  // namespace
+
 void DataBaseFromJson(TLcfDataBase& db, const json& object, int codePage) {
-  if (!object.is_object()) throw std::runtime_error("database: expected a JSON object");
+  JsonObject(object, "a database with its sections");
+  CheckHeader(object, kDataBaseHeader);
   db.Reset();
   for (auto& [key, value] : object.items()) {
     if (key == "Header") continue;
     int section = 0;
-    for (int id : TLcfDataBase::SectionIds())
+    std::string names;
+    for (int id : TLcfDataBase::SectionIds()) {
       if (key == TLcfDataBase::SectionName(id)) section = id;
-    if (!section) throw std::runtime_error("database: unknown section " + key);
-    try {
+      names += std::string(names.empty() ? "" : ", ") + TLcfDataBase::SectionName(id);
+    }
+    WithinJson(key, [&] {
+      if (!section) throw EJsonError("", "a section name (" + names + ")");
       if (TCatalog* list = db.SectionList(section))
         ListFromJson(*list, value, codePage);
       else
         RecordFromJson(*db.SectionRecord(section), value, codePage);
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error("database section " + key + ": " + e.what());
-    }
+    });
   }
 }
 
@@ -53,20 +69,27 @@ json MapTreeToJson(TLcfMapTree& tree, int codePage) {
 }
 
 void MapTreeFromJson(TLcfMapTree& tree, const json& object, int codePage) {
-  if (!object.is_object()) throw std::runtime_error("map tree: expected a JSON object");
+  JsonObject(object, "a map tree");
+  CheckHeader(object, kMapTreeHeader);
   tree.ClearTree();
   for (auto& [key, value] : object.items()) {
     if (key == "Header") continue;
-    if (key == "Entries")
-      ListFromJson(tree, value, codePage);
-    else if (key == "TreeOrder")
-      tree.TreeOrder = value.get<std::vector<int32_t>>();
-    else if (key == "TreeValue")
-      tree.TreeValue = value.get<int32_t>();
-    else if (key == "StartPosition")
-      RecordFromJson(tree.StartPosition, value, codePage);
-    else
-      throw std::runtime_error("map tree: unknown field " + key);
+    WithinJson(key, [&] {
+      if (key == "Entries") {
+        ListFromJson(tree, value, codePage);
+      } else if (key == "TreeOrder") {
+        JsonArray(value, "map ids");
+        tree.TreeOrder.clear();
+        for (size_t i = 0; i < value.size(); ++i)
+          WithinJson(i, [&] { tree.TreeOrder.push_back(JsonInt32(value[i])); });
+      } else if (key == "TreeValue") {
+        tree.TreeValue = JsonInt32(value);
+      } else if (key == "StartPosition") {
+        RecordFromJson(tree.StartPosition, value, codePage);
+      } else {
+        throw EJsonError("", "Entries, TreeOrder, TreeValue or StartPosition");
+      }
+    });
   }
 }
 
@@ -78,9 +101,16 @@ json MapToJson(TLcfMap& map, int codePage) {
 }
 
 void MapFromJson(TLcfMap& map, const json& object, int codePage) {
-  if (!object.is_object() || !object.contains("Map"))
-    throw std::runtime_error("map unit: expected a JSON object with a \"Map\"");
-  RecordFromJson(map, object["Map"], codePage);
+  JsonObject(object, "a map unit with a \"Map\"");
+  CheckHeader(object, kMapUnitHeader);
+  map.Clear();
+  for (auto& [key, value] : object.items()) {
+    if (key == "Header") continue;
+    WithinJson(key, [&] {
+      if (key != "Map") throw EJsonError("", "Header or Map");
+      RecordFromJson(map, value, codePage);
+    });
+  }
 }
 
 }  // namespace velkor

@@ -12,7 +12,8 @@
 namespace velkor {
 
 nlohmann::ordered_json DataBaseToJson(TLcfDataBase& db, int codePage);
-// Sections absent from the object keep their defaults; an unknown key is an error.
+// Sections absent from the object keep their defaults; an unknown key, a value of the wrong
+// type or out of range is an EJsonError (JsonRead.h) naming its JSON path.
 void DataBaseFromJson(TLcfDataBase& db, const nlohmann::ordered_json& object, int codePage);
 
 nlohmann::ordered_json MapTreeToJson(TLcfMapTree& tree, int codePage);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/CatalogJson.h"
+#include "data/JsonRead.h"
 
 namespace velkor {
 
@@ -122,27 +123,30 @@ void TLcfEventScriptList::CopyFrom(const TLcfEventScriptList& source) {
 
 json TLcfEventScriptList::ToJson(int codePage) const {
   json a = json::array();
-  for (const TLcfEventScriptLine& line : lines_) {
-    json o = json::object();
-    o["Code"] = line.Code;
-    o["Indent"] = line.Indent;
-    o["Text"] = GameTextToUtf8(line.Text, codePage);
-    o["Args"] = line.Args.ToVector();
-    a.push_back(std::move(o));
-  }
+  for (const TLcfEventScriptLine& line : lines_)
+    a.push_back(json::array(
+        {line.Code, line.Indent, GameTextToUtf8(line.Text, codePage), line.Args.ToVector()}));
   return a;
 }
 
 void TLcfEventScriptList::FromJson(const json& lines, int codePage) {
-  if (!lines.is_array()) throw std::runtime_error("script: expected an array of lines");
+  static constexpr const char* kLine = "a line [code, indent, \"text\", [integers...]]";
+  JsonArray(lines, "script lines");
   lines_.clear();
-  for (const json& o : lines) {
-    if (!o.is_object()) throw std::runtime_error("script: expected a line object");
-    TLcfEventScriptLine& line = lines_.emplace_back();
-    line.Code = o.value("Code", 0);
-    line.Indent = o.value("Indent", 0);
-    line.Text = Utf8ToGameText(o.value("Text", std::string()), codePage);
-    if (o.contains("Args")) line.Args = o["Args"].get<std::vector<int32_t>>();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    WithinJson(i, [&] {
+      const json& l = lines[i];
+      if (!l.is_array() || l.size() != 4 || !l[2].is_string() || !l[3].is_array())
+        throw EJsonError("", kLine);
+      TLcfEventScriptLine& line = lines_.emplace_back();
+      WithinJson(0, [&] { line.Code = JsonInt32(l[0]); });
+      WithinJson(1, [&] { line.Indent = JsonInt32(l[1]); });
+      WithinJson(2, [&] { line.Text = Utf8ToGameText(JsonString(l[2]), codePage); });
+      std::vector<int32_t> args;
+      for (size_t k = 0; k < l[3].size(); ++k)
+        WithinJson(3, [&] { WithinJson(k, [&] { args.push_back(JsonInt32(l[3][k])); }); });
+      line.Args = args;
+    });
   }
 }
 
@@ -183,7 +187,8 @@ void TLcfBaseEventPageItem::ExtraToJson(json& object, int codePage) {
 }
 
 void TLcfBaseEventPageItem::ExtraFromJson(const json& object, int codePage) {
-  if (object.contains("Script")) Script.FromJson(object["Script"], codePage);
+  if (object.contains("Script"))
+    WithinJson("Script", [&] { Script.FromJson(object["Script"], codePage); });
 }
 
 }  // namespace velkor

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "data/JsonRead.h"
+
 namespace velkor {
 
 uint16_t TLcfMapLayer::Tile(int x, int y) const {
@@ -144,18 +146,22 @@ void TLcfMap::ExtraToJson(nlohmann::ordered_json& object, int) {
 
 void TLcfMap::ExtraFromJson(const nlohmann::ordered_json& object, int) {
   if (Width < 1 || Height < 1 || Width > TLcfMapLayer::kMaxSide || Height > TLcfMapLayer::kMaxSide)
-    throw std::runtime_error("map size " + std::to_string(Width) + " x " + std::to_string(Height) +
-                             " is outside 1..10000");
+    WithinJson(Width < 1 || Width > TLcfMapLayer::kMaxSide ? "Width" : "Height",
+               [] { throw EJsonError("", "a map side of 1..10000 tiles"); });
   LowerLayer.Resize(Width, Height);
   UpperLayer.Resize(Width, Height);
   for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {
     const char* name = layer == &LowerLayer ? "LowerLayer" : "UpperLayer";
     if (!object.contains(name)) continue;
-    std::vector<uint16_t> tiles = object[name].get<std::vector<uint16_t>>();
-    if (tiles.size() != layer->Tiles().size())
-      throw std::runtime_error(std::string(name) + ": expected " +
-                               std::to_string(layer->Tiles().size()) + " tiles");
-    layer->Tiles() = std::move(tiles);
+    WithinJson(name, [&] {
+      const nlohmann::ordered_json& a = JsonArray(object[name], "tile ids");
+      std::vector<uint16_t>& tiles = layer->Tiles();
+      if (a.size() != tiles.size())
+        throw EJsonError("", "an array of " + std::to_string(tiles.size()) + " tile ids (" +
+                                 std::to_string(Width) + " x " + std::to_string(Height) + ")");
+      for (size_t i = 0; i < a.size(); ++i)
+        WithinJson(i, [&] { tiles[i] = static_cast<uint16_t>(JsonInteger(a[i], 0, 65535)); });
+    });
   }
   ApplyScrollType();
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/CatalogJson.h"
+#include "data/JsonRead.h"
 
 namespace velkor {
 
@@ -133,20 +134,37 @@ void TLcfMoveRoute::ExtraToJson(json& object, int codePage) {
 void TLcfMoveRoute::ExtraFromJson(const json& object, int codePage) {
   commands_.clear();
   if (!object.contains("Commands")) return;
-  const json& a = object["Commands"];
-  if (!a.is_array()) throw std::runtime_error("move route: expected an array of commands");
-  for (const json& o : a) {
-    if (!o.is_object()) throw std::runtime_error("move route: expected a command object");
-    TLcfMoveRouteItem& c = commands_.emplace_back();
-    c.Code = o.value("Code", 0);
-    c.Switch = o.value("Switch", 0);
-    c.Name = Utf8ToGameText(o.value("Name", std::string()), codePage);
-    c.Index = o.value("Index", 0);
-    c.SoundName = Utf8ToGameText(o.value("SoundName", std::string()), codePage);
-    c.Volume = o.value("Volume", 0);
-    c.Tempo = o.value("Tempo", 0);
-    c.Balance = o.value("Balance", 0);
-  }
+  WithinJson("Commands", [&] {
+    const json& a = JsonArray(object["Commands"], "move commands");
+    for (size_t i = 0; i < a.size(); ++i) {
+      WithinJson(i, [&] {
+        const json& o = JsonObject(a[i], "a move command with a \"Code\"");
+        TLcfMoveRouteItem& c = commands_.emplace_back();
+        for (auto& [key, value] : o.items()) {
+          WithinJson(key, [&] {
+            if (key == "Code")
+              c.Code = JsonInt32(value);
+            else if (key == "Switch")
+              c.Switch = JsonInt32(value);
+            else if (key == "Name")
+              c.Name = Utf8ToGameText(JsonString(value), codePage);
+            else if (key == "Index")
+              c.Index = JsonInt32(value);
+            else if (key == "SoundName")
+              c.SoundName = Utf8ToGameText(JsonString(value), codePage);
+            else if (key == "Volume")
+              c.Volume = JsonInt32(value);
+            else if (key == "Tempo")
+              c.Tempo = JsonInt32(value);
+            else if (key == "Balance")
+              c.Balance = JsonInt32(value);
+            else
+              throw EJsonError("", "a field name of a move command");
+          });
+        }
+      });
+    }
+  });
 }
 
 }  // namespace velkor

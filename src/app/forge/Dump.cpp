@@ -2,7 +2,6 @@
 // (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,27 +10,14 @@
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "data/GameJson.h"
+#include "kit/GameDescription.h"
+#include "kit/JsonText.h"
 
 namespace velkor::forge {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-int CodePageNextTo(const std::string& file) {
-  std::filesystem::path ini = std::filesystem::path(file).parent_path() / "Velkor.ini";
-  std::ifstream in(ini);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("CodePage=", 0) == 0) {
-      try {
-        return std::stoi(line.substr(9));
-      } catch (const std::exception&) {
-      }
-    }
-  }
-  return 1252;
-}
 
 // Save files are dumped by their sections only: their records belong to the runtime state.
 json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
@@ -68,7 +54,7 @@ int DumpVerb(const Args& args) {
     std::fprintf(stderr, "usage: velkor-forge dump FILE [--codepage N]\n");
     return 2;
   }
-  if (!codePage) codePage = CodePageNextTo(file);
+  if (!codePage) codePage = kit::FolderCodePage(std::filesystem::path(file).parent_path().string());
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
   json out = json::object();
@@ -89,9 +75,8 @@ int DumpVerb(const Args& args) {
   } else {
     throw ECatalogReadError(file, 0, kWrongHeaderError);
   }
-  std::string text = out.dump(1, ' ', false, json::error_handler_t::strict);
+  std::string text = kit::JsonText(out);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
   return 0;
 }
 

@@ -13,6 +13,9 @@ const Verb kVerbs[] = {
      CheckVerb},
     {"dump", "dump FILE [--codepage N]  print a data file as JSON", DumpVerb},
     {"demo", "demo DIR             write the minimal demo game's data files into DIR", DemoVerb},
+    {"build", "build SRC OUT        build the game folder OUT from the description SRC", BuildVerb},
+    {"dump-game", "dump-game DIR OUTSRC  write the description of the game folder DIR into OUTSRC",
+     DumpGameVerb},
 };
 
 int Usage() {

@@ -1,0 +1,300 @@
+#include "kit/GameDescription.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "data/GameData.h"
+#include "data/GameJson.h"
+#include "data/JsonRead.h"
+#include "kit/DemoArt.h"
+#include "kit/DemoSound.h"
+#include "kit/JsonText.h"
+
+namespace velkor::kit {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct Recipe {
+  const char* name;
+  std::function<void(const std::string& gameDir)> run;
+};
+
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> recipes = {
+      {"demo-art", [](const std::string& dir) { WriteDemoArt(dir); }},
+      {"demo-sound", [](const std::string& dir) { WriteDemoSounds(dir); }},
+  };
+  return recipes;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// The folder itself, also when given with a trailing separator.
+fs::path FolderPath(const std::string& dir) {
+  fs::path p = fs::path(dir).lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();
+  return p;
+}
+
+// "Map0001.lmu" in any letter case: the map id, else 0.
+int MapIdOfUnitFile(const std::string& name) {
+  std::string lower = Lower(name);
+  if (lower.size() != 11 || lower.rfind("map", 0) != 0 || lower.substr(7) != ".lmu") return 0;
+  if (!std::all_of(lower.begin() + 3, lower.begin() + 7, [](char c) { return std::isdigit(c); }))
+    return 0;
+  return std::stoi(lower.substr(3, 4));
+}
+
+// "0001.json": the map id, else 0.
+int MapIdOfDescriptionFile(const std::string& name) {
+  if (name.size() != 9 || name.substr(4) != ".json") return 0;
+  if (!std::all_of(name.begin(), name.begin() + 4, [](char c) { return std::isdigit(c); }))
+    return 0;
+  return std::stoi(name.substr(0, 4));
+}
+
+// A fresh, empty folder next to `target`, for building into before the rename.
+fs::path SiblingWorkFolder(const fs::path& target, const char* purpose) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".";
+    name += target.filename().string();
+    name += std::string(".") + purpose + "-" + std::to_string(random() % 1000000);
+    fs::path work = target.parent_path() / name;
+    std::error_code ec;
+    if (fs::create_directories(work, ec)) return work;
+  }
+  throw EDescriptionError(target.string(), "cannot create a temporary folder next to it");
+}
+
+// Runs `fill` on a work folder and puts the result in place of `target`; on an error the work
+// folder goes away and `target` stays as it was.
+void ReplaceFolder(const fs::path& target, const char* purpose,
+                   const std::function<void(const fs::path& work)>& fill) {
+  std::error_code ec;
+  if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+  fs::path work = SiblingWorkFolder(target, purpose);
+  try {
+    fill(work);
+    fs::path old;
+    if (fs::exists(target)) {
+      old = SiblingWorkFolder(target, "old");
+      fs::remove(old);
+      fs::rename(target, old);
+    }
+    fs::rename(work, target);
+    if (!old.empty()) fs::remove_all(old, ec);
+  } catch (...) {
+    fs::remove_all(work, ec);
+    throw;
+  }
+}
+
+json ReadJsonFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EDescriptionError(path.string(), "cannot open file");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw EDescriptionError(path.string(), std::string("malformed JSON: ") + e.what());
+  }
+}
+
+// Runs `convert` on the parsed file; JSON errors come out naming the file.
+void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& convert) {
+  json value = ReadJsonFile(path);
+  try {
+    convert(value);
+  } catch (const EJsonError& e) {
+    throw EDescriptionError(path.string(),
+                            (e.Path().empty() ? "/" : e.Path()) + ": expected " + e.Expected());
+  } catch (const std::exception& e) {
+    throw EDescriptionError(path.string(), e.what());
+  }
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out) throw EDescriptionError(path.string(), "cannot write file");
+}
+
+void CopyEntry(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) throw EDescriptionError(from.string(), std::string("cannot copy: ") + ec.message());
+}
+
+void RunRecipes(const fs::path& file, const fs::path& gameDir) {
+  std::vector<const Recipe*> chosen;
+  FromJsonFile(file, [&](const json& list) {
+    JsonArray(list, "recipe names");
+    std::string names;
+    for (const Recipe& r : Recipes())
+      names += std::string(names.empty() ? "\"" : ", \"") + r.name + "\"";
+    for (size_t i = 0; i < list.size(); ++i) {
+      WithinJson(i, [&] {
+        auto it = std::find_if(Recipes().begin(), Recipes().end(), [&](const Recipe& r) {
+          return list[i].is_string() && list[i].get<std::string>() == r.name;
+        });
+        if (it == Recipes().end()) throw EJsonError("", "a recipe name (" + names + ")");
+        chosen.push_back(&*it);
+      });
+    }
+  });
+  for (const Recipe* r : chosen)
+    r->run(gameDir.string());
+}
+
+bool IsDescriptionFile(const std::string& name) {
+  return name == kDataBaseJson || name == kMapTreeJson || name == kMapsFolder ||
+         name == kRecipesJson;
+}
+
+}  // namespace
+
+std::vector<std::string> RecipeNames() {
+  std::vector<std::string> names;
+  for (const Recipe& r : Recipes())
+    names.push_back(r.name);
+  return names;
+}
+
+int FolderCodePage(const std::string& dir) {
+  fs::path ini = fs::path(FindDataFile(dir.empty() ? "." : dir, "Velkor.ini"));
+  std::ifstream in(ini);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || Lower(Trim(line.substr(0, eq))) != "codepage") continue;
+    std::string value = Trim(line.substr(eq + 1));
+    if (value.empty() || value.size() > 6 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c); }))
+      throw EDescriptionError(ini.string(), "CodePage: expected a code page number");
+    return std::stoi(value);
+  }
+  return kDefaultDescriptionCodePage;
+}
+
+void BuildGame(const std::string& srcDir, const std::string& outDir) {
+  fs::path src = FolderPath(srcDir), out = FolderPath(outDir);
+  if (!fs::is_directory(src)) throw EDescriptionError(src.string(), "not a folder");
+  for (const char* required : {kDataBaseJson, kMapTreeJson})
+    if (!fs::is_regular_file(src / required))
+      throw EDescriptionError((src / required).string(), "missing");
+  int codePage = FolderCodePage(src.string());
+
+  // Every JSON file is read and converted before anything is written.
+  auto db = std::make_unique<TLcfDataBase>();
+  FromJsonFile(src / kDataBaseJson, [&](const json& v) { DataBaseFromJson(*db, v, codePage); });
+  TLcfMapTree tree;
+  FromJsonFile(src / kMapTreeJson, [&](const json& v) { MapTreeFromJson(tree, v, codePage); });
+  std::vector<std::pair<int, std::vector<uint8_t>>> maps;
+  if (fs::exists(src / kMapsFolder)) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(src / kMapsFolder))
+      files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      int id = MapIdOfDescriptionFile(file.filename().string());
+      if (!id || !fs::is_regular_file(file))
+        throw EDescriptionError(file.string(), "expected map files named 0001.json to 9999.json");
+      auto map = std::make_unique<TLcfMap>();
+      FromJsonFile(file, [&](const json& v) { MapFromJson(*map, v, codePage); });
+      maps.emplace_back(id, SaveMapBytes(*map));
+    }
+  }
+  std::vector<uint8_t> dbBytes = db->SaveToBytes();
+  std::vector<uint8_t> treeBytes = SaveMapTreeBytes(tree);
+
+  ReplaceFolder(out, "build", [&](const fs::path& work) {
+    for (const fs::directory_entry& e : fs::directory_iterator(src))
+      if (!IsDescriptionFile(e.path().filename().string()))
+        CopyEntry(e.path(), work / e.path().filename());
+    if (fs::exists(src / kRecipesJson)) RunRecipes(src / kRecipesJson, work);
+    WriteDataFile((work / kDataBaseFile).string(), dbBytes);
+    WriteDataFile((work / kMapTreeFile).string(), treeBytes);
+    for (const auto& [id, bytes] : maps)
+      WriteDataFile((work / MapFileName(id)).string(), bytes);
+  });
+}
+
+void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
+  fs::path game = FolderPath(gameDirName), outSrc = FolderPath(outSrcName);
+  if (!fs::is_directory(game)) throw EDescriptionError(game.string(), "not a folder");
+  if (fs::exists(outSrc) && !(fs::is_directory(outSrc) && fs::is_empty(outSrc)))
+    throw EDescriptionError(outSrc.string(), "exists already; give a new or empty folder");
+  int codePage = FolderCodePage(game.string());
+
+  auto load = [&](const fs::path& file, const std::function<json(const std::vector<uint8_t>&)>& f) {
+    try {
+      return f(ReadDataFile(file.string()));
+    } catch (const EDescriptionError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw EDescriptionError(file.string(), e.what());
+    }
+  };
+  ReplaceFolder(outSrc, "dump", [&](const fs::path& work) {
+    fs::path dbFile = FindDataFile(game.string(), kDataBaseFile);
+    WriteText(work / kDataBaseJson, JsonText(load(dbFile, [&](const std::vector<uint8_t>& b) {
+                auto db = std::make_unique<TLcfDataBase>();
+                db->LoadFromBytes(b, dbFile.string());
+                return DataBaseToJson(*db, codePage);
+              })));
+    fs::path treeFile = FindDataFile(game.string(), kMapTreeFile);
+    WriteText(work / kMapTreeJson, JsonText(load(treeFile, [&](const std::vector<uint8_t>& b) {
+                TLcfMapTree tree;
+                LoadMapTreeBytes(tree, b, treeFile.string());
+                return MapTreeToJson(tree, codePage);
+              })));
+    fs::create_directories(work / kMapsFolder);
+    for (const fs::directory_entry& e : fs::directory_iterator(game)) {
+      std::string name = e.path().filename().string();
+      std::string lower = Lower(name);
+      if (lower == Lower(kDataBaseFile) || lower == Lower(kMapTreeFile) || name[0] == '.') continue;
+      // Save files belong to the player, not to the game.
+      if (lower.rfind("save", 0) == 0 && lower.size() > 4 &&
+          lower.substr(lower.size() - 4) == ".lsd")
+        continue;
+      if (int id = MapIdOfUnitFile(name)) {
+        char jsonName[16];
+        std::snprintf(jsonName, sizeof jsonName, "%.4d.json", id);
+        WriteText(work / kMapsFolder / jsonName,
+                  JsonText(load(e.path(), [&](const std::vector<uint8_t>& b) {
+                    auto map = std::make_unique<TLcfMap>();
+                    LoadMapBytes(*map, id, b, e.path().string());
+                    return MapToJson(*map, codePage);
+                  })));
+        continue;
+      }
+      if (IsDescriptionFile(name))
+        throw EDescriptionError(e.path().string(), "would clash with the description's own file");
+      CopyEntry(e.path(), work / name);
+    }
+  });
+}
+
+}  // namespace velkor::kit
