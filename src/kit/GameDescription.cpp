@@ -168,6 +168,20 @@ void RunRecipes(const fs::path& file, const fs::path& gameDir) {
     r->run(gameDir.string());
 }
 
+// Building or dumping one folder into the other, or into itself, would copy the result into
+// itself or remove the source with the old target.
+void CheckApart(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::path a = fs::weakly_canonical(fs::absolute(from), ec);
+  fs::path b = fs::weakly_canonical(fs::absolute(to), ec);
+  auto within = [](const fs::path& inner, const fs::path& outer) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end();
+  };
+  if (within(a, b) || within(b, a))
+    throw EDescriptionError(to.string(), "must lie outside " + from.string() + " and not hold it");
+}
+
 bool IsDescriptionFile(const std::string& name) {
   return name == kDataBaseJson || name == kMapTreeJson || name == kMapsFolder ||
          name == kRecipesJson;
@@ -204,6 +218,7 @@ void BuildGame(const std::string& srcDir, const std::string& outDir) {
   for (const char* required : {kDataBaseJson, kMapTreeJson})
     if (!fs::is_regular_file(src / required))
       throw EDescriptionError((src / required).string(), "missing");
+  CheckApart(src, out);
   int codePage = FolderCodePage(src.string());
 
   // Every JSON file is read and converted before anything is written.
@@ -246,6 +261,7 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
   if (!fs::is_directory(game)) throw EDescriptionError(game.string(), "not a folder");
   if (fs::exists(outSrc) && !(fs::is_directory(outSrc) && fs::is_empty(outSrc)))
     throw EDescriptionError(outSrc.string(), "exists already; give a new or empty folder");
+  CheckApart(game, outSrc);
   int codePage = FolderCodePage(game.string());
 
   auto load = [&](const fs::path& file, const std::function<json(const std::vector<uint8_t>&)>& f) {

@@ -137,6 +137,10 @@ TEST(GameDescription, LeftOutFieldsTakeTheirDefaults) {
   EXPECT_EQ(line.Args.ToVector(), (std::vector<int32_t>{1, -2}));
   EXPECT_EQ(ReadText(out / "notes" / "readme.txt"), "kept");
   EXPECT_EQ(ReadText(out / "Velkor.ini"), "[Velkor]\nCodePage=1252\n");
+  // A game folder inside its description, or holding it, would swallow it.
+  EXPECT_THROW(kit::BuildGame(src.string(), (src / "out").string()), kit::EDescriptionError);
+  EXPECT_THROW(kit::BuildGame(src.string(), dir.path().string()), kit::EDescriptionError);
+  EXPECT_THROW(kit::DumpGame(out.string(), (out / "src").string()), kit::EDescriptionError);
 
   // Script lines come back one to a line of text, as they were written.
   kit::DumpGame(out.string(), (dir.path() / "again").string());
