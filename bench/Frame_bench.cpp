@@ -2,9 +2,11 @@
 // cross-fade running all the time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "data/SampleData.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/GameMain.h"
 #include "shell/OrvaneDraw.h"
@@ -19,6 +21,7 @@ class GameFolder {
     path_ = std::filesystem::temp_directory_path() / "velkor-bench-game";
     std::filesystem::create_directories(path_);
     std::ofstream(path_ / "Velkor.ini") << "[Velkor]\nFullPackageFlag=1\n";
+    WriteDemoGame(path_.string());
     GameDir = path_.string() + "/";
   }
   ~GameFolder() { std::filesystem::remove_all(path_); }
@@ -50,9 +53,18 @@ void RunTicks(benchmark::State& state, bool crossFade) {
     options.headless = true;
     options.frames = ticks;
     options.seed = 1;
-    RunVelkor(options, platform, [crossFade](TFormLcfGameMain& form) {
+    // Only the ticks are timed, not the start-up (the SoundFont alone takes a while to load).
+    std::chrono::steady_clock::time_point start, end;
+    int rc = RunVelkor(options, platform, [&](TFormLcfGameMain& form) {
       if (crossFade) form.SetScene(6, std::make_unique<CrossFadeScene>());
+      GameDraw->OnTick = [&, player = GameDraw->OnTick](uint64_t tick) {
+        if (tick == 0) start = std::chrono::steady_clock::now();
+        if (tick == ticks) end = std::chrono::steady_clock::now();
+        player(tick);
+      };
     });
+    if (rc != 0) state.SkipWithError("the run failed");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ticks));
 }
@@ -64,8 +76,8 @@ void BM_CrossFadeTicks(benchmark::State& state) {
   RunTicks(state, true);
 }
 
-BENCHMARK(BM_EmptySceneTicks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrossFadeTicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptySceneTicks)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CrossFadeTicks)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace velkor

@@ -42,6 +42,7 @@ TFluidSynthOutput::TFluidSynthOutput(const std::string& soundFont, int rate)
     throw EAudioError("Cannot load the SoundFont " + soundFont);
   }
   scratch_.resize(2 * 1024);
+  idleAfterFrames_ = static_cast<int64_t>(rate) * 3;
 }
 
 TFluidSynthOutput::~TFluidSynthOutput() {
@@ -50,6 +51,7 @@ TFluidSynthOutput::~TFluidSynthOutput() {
 }
 
 void TFluidSynthOutput::ShortMessage(uint32_t message) {
+  silentFrames_ = 0;
   fluid_synth_t* synth = library_->synth;
   const int status = static_cast<int>(message & 0xFF);
   const int channel = status & 0x0F;
@@ -88,19 +90,28 @@ void TFluidSynthOutput::ShortMessage(uint32_t message) {
 void TFluidSynthOutput::LongMessage(const uint8_t* bytes, size_t size) {
   // The synthesizer takes the body without the F0 and F7 framing.
   if (size < 2 || bytes[0] != 0xF0) return;
+  silentFrames_ = 0;
   const size_t body = bytes[size - 1] == 0xF7 ? size - 2 : size - 1;
   fluid_synth_sysex(library_->synth, reinterpret_cast<const char*>(bytes + 1),
                     static_cast<int>(body), nullptr, nullptr, nullptr, 0);
 }
 
 void TFluidSynthOutput::Reset() {
+  silentFrames_ = 0;
   fluid_synth_system_reset(library_->synth);
 }
 
 void TFluidSynthOutput::Render(float* stereo, int frames) {
   while (frames > 0) {
+    // With no voice sounding for longer than any reverb tail and no message since, the
+    // synthesizer only computes silence: skip it (most of a headless run's time otherwise).
+    if (silentFrames_ >= idleAfterFrames_) return;
     const int chunk = std::min(frames, static_cast<int>(scratch_.size() / 2));
     fluid_synth_write_float(library_->synth, chunk, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    if (fluid_synth_get_active_voice_count(library_->synth) == 0)
+      silentFrames_ += chunk;
+    else
+      silentFrames_ = 0;
     for (int i = 0; i < 2 * chunk; ++i)
       stereo[i] += scratch_[i];
     stereo += 2 * chunk;

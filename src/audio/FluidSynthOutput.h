@@ -2,6 +2,7 @@
 // renders into the mix (no driver or sequencer of the library's own).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class TFluidSynthOutput : public TMidiOutput {
   struct Library;
   std::unique_ptr<Library> library_;
   std::vector<float> scratch_;
+  int64_t silentFrames_ = 0;     // frames rendered since the last voice ended or message came
+  int64_t idleAfterFrames_ = 0;  // three seconds: longer than any reverb tail
 };
 
 // The SoundFont to use: `configured` (from the user settings) when it names a file, else the

@@ -1,6 +1,7 @@
 // What the mix sounds like, measured by sox on rendered WAV files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/AudioMelorn.h"
@@ -94,6 +95,28 @@ TEST_F(AudioRenderTest, MidiNoteSoundsWhenTheSequencerSendsIt) {
   // The first sample above -100 dB: the onset itself, not the point where the attack has
   // grown loud. The synthesizer starts notes on its own 64-frame blocks, up to 1.3 ms late.
   EXPECT_NEAR(testing::SoxLeadingSilence(wav, "0.001%"), 0.390, 0.003);
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+// The synthesizer stops computing after a long silence; a note after it must still sound.
+TEST(FluidSynthOutput, ANoteAfterALongSilenceStillSounds) {
+  TFluidSynthOutput synth("/usr/share/sounds/sf2/TimGM6mb.sf2", kAudioRate);
+  std::vector<float> buffer(2 * kAudioRate, 0.0f);
+  for (int second = 0; second < 3; ++second)
+    synth.Render(buffer.data(), kAudioRate);
+  std::fill(buffer.begin(), buffer.end(), 0.0f);
+  synth.Render(buffer.data(), kAudioRate);  // idle by now: nothing is added
+  EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), 0.0f);
+  EXPECT_EQ(*std::min_element(buffer.begin(), buffer.end()), 0.0f);
+  synth.ShortMessage(0x7F3C90);  // note on, middle C, full velocity
+  std::fill(buffer.begin(), buffer.end(), 0.0f);
+  synth.Render(buffer.data(), kAudioRate / 10);
+  EXPECT_GT(*std::max_element(buffer.begin(), buffer.end()), 0.01f);
 }
 
 }  // namespace
