@@ -137,6 +137,18 @@ void TLcfEventScriptList::FromJson(const json& lines, int codePage) {
   if (!lines.is_array()) throw std::runtime_error("script: expected an array of lines");
   lines_.clear();
   for (const json& o : lines) {
+    if (o.is_array()) {
+      // The short form: [code, indent, "text", [integers...]].
+      if (o.size() != 4 || !o[0].is_number_integer() || !o[1].is_number_integer() ||
+          !o[2].is_string() || !o[3].is_array())
+        throw std::runtime_error("script: expected a line [code, indent, \"text\", [integers]]");
+      TLcfEventScriptLine& line = lines_.emplace_back();
+      line.Code = o[0].get<int32_t>();
+      line.Indent = o[1].get<int32_t>();
+      line.Text = Utf8ToGameText(o[2].get<std::string>(), codePage);
+      line.Args = o[3].get<std::vector<int32_t>>();
+      continue;
+    }
     if (!o.is_object()) throw std::runtime_error("script: expected a line object");
     TLcfEventScriptLine& line = lines_.emplace_back();
     line.Code = o.value("Code", 0);

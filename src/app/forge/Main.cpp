@@ -13,6 +13,10 @@ const Verb kVerbs[] = {
      CheckVerb},
     {"dump", "dump FILE [--codepage N]  print a data file as JSON", DumpVerb},
     {"demo", "demo DIR             write the minimal demo game's data files into DIR", DemoVerb},
+    {"image", "image FILE OUT.png   decode an image as the runtime does and write it as RGB PNG",
+     ImageVerb},
+    {"demo-source", "demo-source DIR      write the demo game's JSON description into DIR",
+     DemoSourceVerb},
 };
 
 int Usage() {

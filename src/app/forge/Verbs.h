@@ -10,9 +10,11 @@ namespace velkor::forge {
 using Args = std::vector<std::string>;
 
 // Each returns the process exit status.
-int CheckVerb(const Args& args);  // check DIR
-int DumpVerb(const Args& args);   // dump FILE [--codepage N]
-int DemoVerb(const Args& args);   // demo DIR
+int CheckVerb(const Args& args);       // check DIR
+int DumpVerb(const Args& args);        // dump FILE [--codepage N]
+int DemoVerb(const Args& args);        // demo DIR
+int ImageVerb(const Args& args);       // image FILE OUT.png
+int DemoSourceVerb(const Args& args);  // demo-source DIR
 
 struct Verb {
   const char* name;
