@@ -396,7 +396,7 @@ json CaveMap() {
 std::vector<int> Curve(int first, int last) {
   std::vector<int> v(99);
   for (int l = 0; l < 99; ++l)
-    v[l] = first + (last - first) * l * l / (98 * 98) + (last - first) * l / (98 * 4) / 2;
+    v[l] = first + (last - first) * l * (l + 98) / (2 * 98 * 98);
   return v;
 }
 
