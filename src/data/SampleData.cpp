@@ -72,8 +72,8 @@ void MakeDemoDataBase(TLcfDataBase& db) {
   db.Reset();
   TLcfPlayerItem& hero = db.Player.Get(1);
   hero.Name = "Aren";
-  hero.CharName = "Hero";
-  hero.FaceName = "Hero";
+  hero.CharName = "Heroes";
+  hero.FaceName = "Faces";
   for (int p = 0; p < 6; ++p)
     for (int level = 1; level <= 99; ++level)
       hero.Traits.Params.Values[p][level - 1] =
@@ -82,8 +82,8 @@ void MakeDemoDataBase(TLcfDataBase& db) {
     hero.Traits.BattleCommands[i] = i < 4 ? i + 1 : 0;
 
   TLcfChipSetItem& chips = db.ChipSet.Get(1);
-  chips.Name = "Field";
-  chips.ChipName = "Field";
+  chips.Name = "World";
+  chips.ChipName = "World";
 
   TLcfVocabulary& v = db.Vocabulary;
   struct {
@@ -124,9 +124,9 @@ void MakeDemoDataBase(TLcfDataBase& db) {
     v.Text(w.chunk) = w.text;
 
   db.System.StartParty.Assign({1});
-  db.System.SystemGraphic = "System";
-  db.System.TitleGraphic = "Title";
-  db.System.GameOverGraphic = "GameOver";
+  db.System.SystemGraphic = "Velkor";
+  db.System.TitleGraphic = "Dawn";
+  db.System.GameOverGraphic = "Fallen";
   db.Battle.Commands.Get(1).Name = "Attack";
 }
 

@@ -10,7 +10,8 @@
 
 namespace velkor {
 
-// The smallest game the runtime starts on: one hero, one tileset, one 20 × 15 map.
+// The smallest game the runtime starts on: one hero, one tileset, one 20 × 15 map, naming
+// pictures of the demo art.
 void MakeDemoDataBase(TLcfDataBase& db);
 void MakeDemoMapTree(TLcfMapTree& tree);
 void MakeDemoMap(TLcfMap& map);

@@ -9,6 +9,9 @@
 
 #include "data/GameData.h"
 #include "data/SampleData.h"
+#include "graphics/PngWriter.h"
+#include "kit/DemoArt.h"
+#include "kit/DemoSound.h"
 
 namespace velkor {
 namespace {
@@ -76,6 +79,48 @@ TEST(Forge, DumpsEveryKindAsJson) {
   EXPECT_EQ(json["vocabulary"]["TitleNewGame"], "New Game");
   EXPECT_NE(Forge("dump " + dir + "Velkor.ini").status, 0);
   EXPECT_EQ(Forge("nonsense").status, 2);
+}
+
+// A game whose data names a missing face, a broken tileset picture and a missing sound, each
+// reported with the record that names it; the complete game passes.
+TEST(Forge, CheckListsMissingAndBrokenAssetsWithTheirRecords) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-assets";
+  fs::remove_all(dir);
+  WriteDemoGame(dir.string());
+  kit::WriteDemoArt(dir.string());
+  kit::WriteDemoSounds(dir.string());
+  ForgeResult good = Forge("check " + dir.string());
+  EXPECT_EQ(good.status, 0) << good.out;
+
+  auto db = std::make_unique<TLcfDataBase>();
+  db->LoadFromFile((dir / kDataBaseFile).string());
+  db->Player.Get(1).FaceName = "Nobody";
+  db->System.Sounds[kSoundDecision].FileName = "Silence";
+  WriteDataFile((dir / kDataBaseFile).string(), db->SaveToBytes());
+  WriteFileBytes((dir / "ChipSet" / "World.png").string(), {0x89, 'P', 'N', 'G', 1, 2, 3});
+  ForgeResult bad = Forge("check " + dir.string());
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  for (const char* line :
+       {"missing: FaceSet/Nobody, named by hero 1 (Aren): face",
+        "missing: Sound/Silence, named by system: sound 1", "World.png (",
+        "named by tileset 1 (World): picture", "3 asset reference(s) missing or broken"})
+    EXPECT_NE(bad.out.find(line), std::string::npos) << line << "\n" << bad.out;
+}
+
+TEST(Forge, ImageWritesAnRgbPngOrSaysWhy) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-image";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
+  ASSERT_TRUE(WriteFileBytes(in, EncodePngPaletted(2, 1, {0, 1}, {{0, 0, 0}, {255, 0, 0}})));
+  ForgeResult run = Forge("image " + in + " " + out);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(fs::exists(out));
+  WriteFileBytes(in, {'B', 'M', 0});
+  EXPECT_EQ(Forge("image " + in + " " + out).status, 1);
+  EXPECT_EQ(Forge("image " + in).status, 2);
 }
 
 #endif

@@ -1,12 +1,17 @@
 // check DIR: loads the database, the map tree and every map unit of a game folder and reports,
-// per file, the records per section and the chunks skipped as unknown or wrongly sized.
+// per file, the records per section and the chunks skipped as unknown or wrongly sized; then
+// resolves every image, music and sound file the data names and loads it as the runtime would,
+// listing the missing and the broken ones with the record that names them.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/forge/AssetCheck.h"
 #include "app/forge/Verbs.h"
+#include "data/AssetReferences.h"
 #include "data/GameData.h"
 
 namespace velkor::forge {
@@ -47,12 +52,14 @@ int CheckVerb(const Args& args) {
     ++errors;
   };
 
+  TAssetReferences assets;
   std::string dbPath = FindDataFile(dir, kDataBaseFile);
   std::printf("%s\n", dbPath.c_str());
   try {
     auto db = std::make_unique<TLcfDataBase>();
     std::vector<TSectionReport> report;
     db->LoadFromFile(dbPath, &report);
+    assets.AddDataBase(*db);
     for (const TSectionReport& s : report) {
       TCatalogReadStats stats{s.unknownChunks, s.wrongSizeChunks};
       std::string what = std::to_string(s.id) + " " + s.name;
@@ -73,6 +80,7 @@ int CheckVerb(const Args& args) {
     ReadHeader(r, kMapTreeHeader);
     tree.LoadTree(r);
     PrintStats("map entries", tree.Count(), r.Stats());
+    assets.AddMapTree(tree);
     std::printf("  %-20s %7zu ids\n", "tree order", tree.TreeOrder.size());
     // Not an error until the party enters the map, but worth knowing.
     for (int i = 0; i < tree.Count(); ++i) {
@@ -100,12 +108,17 @@ int CheckVerb(const Args& args) {
       ReadHeader(r, kMapUnitHeader);
       map->LoadFromStream(r);
       std::printf("  %-20s %4d x %d\n", "size", map->Width, map->Height);
+      std::string name = std::filesystem::path(path).filename().string();
+      assets.AddMap(std::atoi(name.substr(3, 4).c_str()), *map);
       PrintStats("events", CountEvents(*map), r.Stats());
     } catch (const std::exception& e) {
       fail(e);
     }
   }
+  int assetProblems = CheckAssets(dir, assets.References());
   if (errors) std::printf("%d file(s) with errors\n", errors);
+  if (assetProblems) std::printf("%d asset reference(s) missing or broken\n", assetProblems);
+  if (assetProblems) return 1;
   return errors ? 1 : 0;
 }
 

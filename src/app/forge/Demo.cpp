@@ -1,8 +1,11 @@
-// demo DIR: the minimal demo game's data files, written with the runtime's own writer.
+// demo DIR: the minimal demo game's data files, written with the runtime's own writer, with the
+// demo's pictures and sounds.
 #include <cstdio>
 
 #include "app/forge/Verbs.h"
 #include "data/SampleData.h"
+#include "kit/DemoArt.h"
+#include "kit/DemoSound.h"
 
 namespace velkor::forge {
 
@@ -12,6 +15,8 @@ int DemoVerb(const Args& args) {
     return 2;
   }
   WriteDemoGame(args[0]);
+  kit::WriteDemoArt(args[0]);
+  kit::WriteDemoSounds(args[0]);
   return 0;
 }
 

@@ -16,6 +16,10 @@ const Verb kVerbs[] = {
     {"build", "build SRC OUT        build the game folder OUT from the description SRC", BuildVerb},
     {"dump-game", "dump-game DIR OUTSRC  write the description of the game folder DIR into OUTSRC",
      DumpGameVerb},
+    {"image", "image FILE OUT.png   decode an image as the runtime does and write it as RGB PNG",
+     ImageVerb},
+    {"demo-source", "demo-source DIR      write the demo game's JSON description into DIR",
+     DemoSourceVerb},
 };
 
 int Usage() {

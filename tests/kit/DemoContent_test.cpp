@@ -1,0 +1,215 @@
+// The demo game's description in games/demo/: it loads, names only assets the recipes make, its
+// teleports and start lead to places one can stand on, and its autotiles carry their shapes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/AssetReferences.h"
+#include "data/GameJson.h"
+#include "kit/DemoArt.h"
+#include "kit/DemoSound.h"
+#include "kit/DemoTiles.h"
+#include "kit/TileCanvas.h"
+#include "shell/IniFile.h"
+
+namespace velkor::kit {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+constexpr int kCodePage = 1252;
+
+const fs::path kDemo = fs::path(VELKOR_SOURCE_DIR) / "games" / "demo";
+
+json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot open " + path.string());
+  return json::parse(in);
+}
+
+struct DemoGame {
+  std::unique_ptr<TLcfDataBase> db = std::make_unique<TLcfDataBase>();
+  TLcfMapTree tree;
+  std::map<int, std::unique_ptr<TLcfMap>> maps;
+};
+
+const DemoGame& Demo() {
+  static const DemoGame* game = [] {
+    auto* g = new DemoGame;
+    DataBaseFromJson(*g->db, ReadJson(kDemo / "database.json"), kCodePage);
+    MapTreeFromJson(g->tree, ReadJson(kDemo / "maptree.json"), kCodePage);
+    for (const auto& file : fs::directory_iterator(kDemo / "maps")) {
+      int id = std::stoi(file.path().stem().string());
+      auto map = std::make_unique<TLcfMap>();
+      MapFromJson(*map, ReadJson(file.path()), kCodePage);
+      g->maps[id] = std::move(map);
+    }
+    return g;
+  }();
+  return *game;
+}
+
+TEST(DemoContent, EveryFileLoadsAndTheSettingsFileDeclaresTheGame) {
+  ASSERT_NO_THROW(Demo());
+  const DemoGame& g = Demo();
+  EXPECT_EQ(g.db->Player.Count(), 2);
+  EXPECT_EQ(g.db->System.StartParty.Count, 2);
+  EXPECT_EQ(ReadJson(kDemo / "recipes.json"), json::array({"demo-art", "demo-sound"}));
+  // Every map in the tree has a file, and every file a tree entry.
+  std::set<int> inTree;
+  for (int i = 0; i < g.tree.Count(); ++i)
+    if (g.tree.ItemAt(i)->Id() > 0) inTree.insert(g.tree.ItemAt(i)->Id());
+  std::set<int> files;
+  for (const auto& [id, map] : g.maps)
+    files.insert(id);
+  EXPECT_EQ(inTree, files);
+  EXPECT_GE(files.size(), 3u);
+
+  TIniFile ini((kDemo / "Velkor.ini").string());
+  EXPECT_EQ(ini.ReadInteger("Velkor", "FullPackageFlag", 0), 1);
+  EXPECT_EQ(ini.ReadInteger("Velkor", "CodePage", 0), 1252);
+  EXPECT_FALSE(ini.ReadString("Velkor", "GameTitle", "").empty());
+}
+
+TEST(DemoContent, NamesOnlyAssetsTheRecipesMake) {
+  std::set<std::string> made;
+  for (const DemoAsset& a : DrawDemoArt())
+    made.insert(a.folder + "/" + a.name);
+  for (const DemoSoundFile& s : MakeDemoSounds())
+    made.insert(s.folder + "/" + s.name);
+  const DemoGame& g = Demo();
+  TAssetReferences refs;
+  refs.AddDataBase(*g.db);
+  refs.AddMapTree(g.tree);
+  for (const auto& [id, map] : g.maps)
+    refs.AddMap(id, *map);
+  std::set<std::string> folders;
+  for (const TAssetReference& r : refs.References()) {
+    EXPECT_TRUE(made.count(r.Folder + "/" + r.Name))
+        << r.Folder << "/" << r.Name << " named by " << r.Record;
+    folders.insert(r.Folder);
+  }
+  // The demo shows off every kind of asset it has.
+  for (const char* folder :
+       {"ChipSet", "CharSet", "FaceSet", "System", "System2", "Title", "GameOver", "Monster",
+        "Battle", "Backdrop", "Panorama", "BattleCharSet", "Music", "Sound"})
+    EXPECT_TRUE(folders.count(folder)) << folder;
+}
+
+// Whether the party can stand on (x, y) of a map: passable tiles and no event of the hero's
+// layer there.
+bool CanStand(const DemoGame& g, const TLcfMap& map, int x, int y) {
+  if (x < 0 || y < 0 || x >= map.Width || y >= map.Height) return false;
+  const TLcfChipSetItem& tiles = *g.db->ChipSet.FindItem(map.ChipSetId);
+  int lower = map.LowerLayer.Tile(x, y), upper = map.UpperLayer.Tile(x, y);
+  int index = lower >= 5000  ? lower - 5000 + 18
+              : lower < 3000 ? lower / 1000
+              : lower < 4000 ? 3 + (lower - 3000) / 50
+                             : 6 + (lower - 4000) / 50;
+  int l = tiles.LowerFlagsOf(index), u = tiles.UpperFlagsOf(upper - 10000);
+  if (!(u & 15)) return false;
+  if ((u & 16) && !(l & 15)) return false;
+  for (int i = 0; i < map.Events.Count(); ++i) {
+    const TLcfEventItem& e = *map.Events.ItemAt(i);
+    if (e.X == x && e.Y == y && e.Pages.ItemAt(0)->Layer == 1) return false;
+  }
+  return true;
+}
+
+TEST(DemoContent, TeleportsAndTheStartLeadToPlacesToStand) {
+  const DemoGame& g = Demo();
+  const int startMap = g.tree.StartPosition.Pos[0][0];
+  ASSERT_TRUE(g.maps.count(startMap));
+  EXPECT_TRUE(CanStand(g, *g.maps.at(startMap), g.tree.StartPosition.Pos[0][1],
+                       g.tree.StartPosition.Pos[0][2]));
+  std::set<int> reached;
+  for (const auto& [id, map] : g.maps)
+    for (int i = 0; i < map->Events.Count(); ++i)
+      for (int p = 0; p < map->Events.ItemAt(i)->Pages.Count(); ++p) {
+        const TLcfEventScriptList& script = map->Events.ItemAt(i)->Pages.ItemAt(p)->Script;
+        for (int l = 0; l < script.Count(); ++l) {
+          const TLcfEventScriptLine& line = *script.Line(l);
+          if (line.Code != 10810) continue;
+          SCOPED_TRACE("map " + std::to_string(id) + " event " + map->Events.ItemAt(i)->Name);
+          ASSERT_TRUE(g.maps.count(line.Arg(0))) << line.Arg(0);
+          EXPECT_TRUE(CanStand(g, *g.maps.at(line.Arg(0)), line.Arg(1), line.Arg(2)))
+              << line.Arg(1) << "," << line.Arg(2);
+          reached.insert(line.Arg(0));
+        }
+      }
+  // Every map can be reached from another one.
+  EXPECT_EQ(reached.size(), g.maps.size());
+}
+
+TEST(DemoContent, EncountersNameExistingGroupsOfExistingMonsters) {
+  const DemoGame& g = Demo();
+  int withEncounters = 0;
+  for (int i = 0; i < g.tree.Count(); ++i) {
+    const TLcfMapTreeItem& e = *g.tree.ItemAt(i);
+    withEncounters += e.Encounters.Count() > 0;
+    for (int k = 0; k < e.Encounters.Count(); ++k) {
+      int group = e.Encounters.ItemAt(k)->GroupId;
+      ASSERT_NE(g.db->MonGroup.FindItem(group), nullptr) << group;
+      const TLcfMonGroupItem& members = *g.db->MonGroup.FindItem(group);
+      ASSERT_GT(members.Members.Count(), 0);
+      for (int m = 0; m < members.Members.Count(); ++m)
+        EXPECT_NE(g.db->Monster.FindItem(members.Members.ItemAt(m)->MonsterId), nullptr);
+    }
+  }
+  EXPECT_GE(withEncounters, 1);
+}
+
+TEST(DemoContent, AutotilesCarryTheShapesOfTheirNeighbours) {
+  for (const auto& [id, map] : Demo().maps) {
+    TileCanvas canvas(map->Width, map->Height, 0);
+    for (int y = 0; y < map->Height; ++y)
+      for (int x = 0; x < map->Width; ++x)
+        canvas.Set(x, y, map->LowerLayer.Tile(x, y));
+    canvas.ShapeAutotiles();
+    for (int y = 0; y < map->Height; ++y)
+      for (int x = 0; x < map->Width; ++x)
+        ASSERT_EQ(canvas.Lower(x, y), map->LowerLayer.Tile(x, y))
+            << "map " << id << " at " << x << "," << y;
+  }
+}
+
+TEST(AutotileShape, FollowsTheJoiningNeighbours) {
+  const bool T = true, F = false;
+  struct Case {
+    TileNeighbours joins;  // n, ne, e, se, s, sw, w, nw
+    int shape;
+  } cases[] = {
+      {{T, T, T, T, T, T, T, T}, 0},  {{T, T, T, T, T, T, T, F}, 1},
+      {{T, F, T, F, T, F, T, F}, 15}, {{T, T, T, T, T, T, F, T}, 16},
+      {{T, F, T, F, T, T, F, T}, 19}, {{F, T, T, T, T, T, T, T}, 20},
+      {{T, T, F, T, T, F, T, T}, 25}, {{T, T, T, T, F, T, T, T}, 28},
+      {{T, T, F, T, T, T, F, T}, 32}, {{F, T, T, T, F, T, T, T}, 33},
+      {{F, T, T, F, T, T, F, T}, 35}, {{F, T, F, T, T, F, T, T}, 37},
+      {{T, T, F, T, F, T, T, F}, 39}, {{T, F, T, T, F, T, F, T}, 41},
+      {{F, T, F, T, T, T, F, T}, 42}, {{F, T, T, T, F, T, F, T}, 43},
+      {{T, T, F, T, F, T, F, T}, 44}, {{F, T, F, T, F, T, T, T}, 45},
+      {{F, F, F, F, F, F, F, F}, 46},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AutotileShape(c.joins), c.shape) << c.shape;
+}
+
+TEST(TileCanvas, ShapesAPondAndLeavesPlainTilesAlone) {
+  TileCanvas c(4, 3, demo_tiles::kGrassPlain);
+  c.Fill(1, 0, 2, 1, demo_tiles::kPond);
+  c.ShapeAutotiles();
+  // Top row at the map's edge joins beyond it: only side and bottom edges.
+  EXPECT_EQ(c.Lower(1, 0), demo_tiles::kPond + 16);  // left edge
+  EXPECT_EQ(c.Lower(2, 0), demo_tiles::kPond + 24);  // right edge
+  EXPECT_EQ(c.Lower(1, 1), demo_tiles::kPond + 40);  // bottom and left
+  EXPECT_EQ(c.Lower(2, 1), demo_tiles::kPond + 38);  // bottom and right
+  EXPECT_EQ(c.Lower(0, 0), demo_tiles::kGrassPlain);
+  EXPECT_EQ(c.Upper(0, 0), 10000);
+}
+
+}  // namespace
+}  // namespace velkor::kit
