@@ -45,8 +45,13 @@ class Program : public ::testing::Test {
     WriteDemoGame(game.dir());
     GameDir = game.dir();
     setenv("VELKOR_CONFIG_FILE", (game.dir() + "user.ini").c_str(), 1);
+    // The small SoundFont keeps the many start-ups of these tests quick.
+    setenv("VELKOR_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2", 1);
   }
-  ~Program() override { unsetenv("VELKOR_CONFIG_FILE"); }
+  ~Program() override {
+    unsetenv("VELKOR_CONFIG_FILE");
+    unsetenv("VELKOR_SOUNDFONT");
+  }
 
   TStartupOptions Options(std::vector<std::string> words, uint64_t frames) {
     TStartupOptions options;
