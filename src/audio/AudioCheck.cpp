@@ -10,6 +10,7 @@
 #include "audio/MidiFile.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/WaveFile.h"
+#include "shell/Text.h"
 
 namespace velkor {
 
@@ -41,8 +42,7 @@ TAudioCheck CheckMusicFile(const std::string& path) {
       return {true, {}};
     }
     std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    extension = AsciiLower(extension);
     if (extension == ".mp3") {
       TMp3Decoder decoder(std::move(bytes));
       return {true, {}};

@@ -7,6 +7,7 @@
 #include "audio/AudioFile.h"
 #include "audio/FluidSynthOutput.h"
 #include "shell/Settings.h"
+#include "shell/Text.h"
 
 namespace velkor {
 
@@ -114,8 +115,7 @@ bool TAudioMelorn::PlayMusic(const std::string& path) {
       return true;
     }
     std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    extension = AsciiLower(extension);
     if (extension == ".mp3" && MP3Player) {
       MP3Player->PlayBytes(std::move(bytes));
       return true;

@@ -1,4 +1,5 @@
 #include "data/CatalogFiles.h"
+#include "shell/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,20 +28,13 @@ void WriteDataFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!out) throw EFileOpenError(path);
 }
 
-static std::string Lower(std::string s) {
-  for (char& c : s)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string FindDataFile(const std::string& dir, const std::string& name) {
   namespace fs = std::filesystem;
   fs::path exact = fs::path(dir) / name;
   std::error_code ec;
   if (fs::exists(exact, ec) || dir.empty()) return exact.string();
-  std::string want = Lower(name);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (Lower(it->path().filename().string()) == want) return it->path().string();
+    if (SameIgnoringCase(it->path().filename().string(), name)) return it->path().string();
   return exact.string();
 }
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <utility>
 
+#include "graphics/FileBytes.h"
 #include "graphics/ImageFile.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/OrvaneSheet.h"
-#include "graphics/PngWriter.h"
 #include "shell/AssetFinder.h"
 
 namespace velkor {

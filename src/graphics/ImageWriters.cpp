@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "graphics/ByteOrder.h"
+#include "graphics/FileBytes.h"
 #include "graphics/OrvaneBoard.h"
-#include "graphics/PngWriter.h"
 
 namespace velkor {
 
@@ -231,16 +231,17 @@ TOrvaneBitmap ToTrueColor(const TOrvaneBitmap& bitmap) {
 }
 
 TOrvaneBitmap BoardToBitmap(const TOrvaneBoard& board) {
-  const std::vector<uint8_t> rgb = BoardToRgb(board);
   TOrvaneBitmap out;
   out.SetFormat(board.Width(), board.Height(), 24);
   for (int y = 0; y < board.Height(); ++y) {
-    const uint8_t* from = rgb.data() + static_cast<size_t>(y) * board.Width() * 3;
+    const uint16_t* from = board.ScanLine(y);
     uint8_t* to = out.ScanLine(y);
-    for (int x = 0; x < board.Width() * 3; x += 3) {
-      to[x] = from[x + 2];
-      to[x + 1] = from[x + 1];
-      to[x + 2] = from[x];
+    for (int x = 0; x < board.Width(); ++x) {
+      // The low bits repeat the high ones, so white stays 255.
+      const int r = Red5(from[x]), g = Green6(from[x]), b = Blue5(from[x]);
+      to[3 * x] = static_cast<uint8_t>((b << 3) | (b >> 2));
+      to[3 * x + 1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+      to[3 * x + 2] = static_cast<uint8_t>((r << 3) | (r >> 2));
     }
   }
   return out;

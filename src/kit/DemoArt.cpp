@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "graphics/PngWriter.h"
+#include "graphics/FileBytes.h"
 #include "kit/DemoBattle.h"
 #include "kit/DemoCharacters.h"
 #include "kit/DemoPictures.h"

@@ -8,7 +8,7 @@
 
 #include "audio/MidiWriter.h"
 #include "audio/WaveWriter.h"
-#include "graphics/PngWriter.h"
+#include "graphics/FileBytes.h"
 
 namespace velkor::kit {
 

@@ -16,6 +16,8 @@
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
 #include "kit/JsonText.h"
+#include "shell/IniFile.h"
+#include "shell/Text.h"
 
 namespace velkor::kit {
 
@@ -37,19 +39,6 @@ const std::vector<Recipe>& Recipes() {
   return recipes;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
-
 // The folder itself, also when given with a trailing separator.
 fs::path FolderPath(const std::string& dir) {
   fs::path p = fs::path(dir).lexically_normal();
@@ -59,7 +48,7 @@ fs::path FolderPath(const std::string& dir) {
 
 // "Map0001.lmu" in any letter case: the map id, else 0.
 int MapIdOfUnitFile(const std::string& name) {
-  std::string lower = Lower(name);
+  std::string lower = AsciiLower(name);
   if (lower.size() != 11 || lower.rfind("map", 0) != 0 || lower.substr(7) != ".lmu") return 0;
   if (!std::all_of(lower.begin() + 3, lower.begin() + 7, [](char c) { return std::isdigit(c); }))
     return 0;
@@ -198,18 +187,13 @@ std::vector<std::string> RecipeNames() {
 
 int FolderCodePage(const std::string& dir) {
   fs::path ini = fs::path(FindDataFile(dir.empty() ? "." : dir, "Velkor.ini"));
-  std::ifstream in(ini);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t eq = line.find('=');
-    if (eq == std::string::npos || Lower(Trim(line.substr(0, eq))) != "codepage") continue;
-    std::string value = Trim(line.substr(eq + 1));
-    if (value.empty() || value.size() > 6 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c); }))
-      throw EDescriptionError(ini.string(), "CodePage: expected a code page number");
-    return std::stoi(value);
-  }
-  return kDefaultDescriptionCodePage;
+  // Read as the runtime reads it: the key CodePage of section Velkor.
+  std::string value;
+  if (!TIniFile(ini.string()).Find("Velkor", "CodePage", value)) return kDefaultDescriptionCodePage;
+  if (value.empty() || value.size() > 6 ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c); }))
+    throw EDescriptionError(ini.string(), "CodePage: expected a code page number");
+  return std::stoi(value);
 }
 
 void BuildGame(const std::string& srcDir, const std::string& outDir) {
@@ -289,8 +273,9 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
     fs::create_directories(work / kMapsFolder);
     for (const fs::directory_entry& e : fs::directory_iterator(game)) {
       std::string name = e.path().filename().string();
-      std::string lower = Lower(name);
-      if (lower == Lower(kDataBaseFile) || lower == Lower(kMapTreeFile) || name[0] == '.') continue;
+      std::string lower = AsciiLower(name);
+      if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile) || name[0] == '.')
+        continue;
       // Save files belong to the player, not to the game.
       if (lower.rfind("save", 0) == 0 && lower.size() > 4 &&
           lower.substr(lower.size() - 4) == ".lsd")

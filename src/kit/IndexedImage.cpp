@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "graphics/PngWriter.h"
+#include "graphics/ImageWriters.h"
 
 namespace velkor::kit {
 
@@ -41,10 +41,16 @@ void IndexedImage::Set(int x, int y, uint8_t index) {
 }
 
 std::vector<uint8_t> EncodePng(const IndexedImage& image) {
-  std::vector<std::array<uint8_t, 3>> palette;
-  for (const Rgb& c : image.Palette())
-    palette.push_back({c.r, c.g, c.b});
-  return EncodePngPaletted(image.Width(), image.Height(), image.Pixels(), palette);
+  TOrvaneBitmap bitmap;
+  bitmap.SetFormat(image.Width(), image.Height(), 8);
+  for (int y = 0; y < image.Height(); ++y)
+    std::copy_n(image.Pixels().begin() + static_cast<std::ptrdiff_t>(y) * image.Width(),
+                image.Width(), bitmap.ScanLine(y));
+  for (size_t i = 0; i < bitmap.Palette.size(); ++i) {
+    const Rgb& c = image.Palette()[i];
+    bitmap.Palette[i] = {c.r, c.g, c.b, 0};
+  }
+  return WritePng(bitmap);
 }
 
 }  // namespace velkor::kit

@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include "audio/AudioOptions.h"
-#include "graphics/PngWriter.h"
+#include "graphics/FileBytes.h"
+#include "graphics/ImageWriters.h"
 #include "shell/Errors.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/StateDump.h"
@@ -88,8 +89,7 @@ void THeadlessPlayer::LoadScript() {
 }
 
 void THeadlessPlayer::WriteScreenshot(const std::string& path) {
-  const TOrvaneBoard& board = GameDraw->Board();
-  if (!WriteFileBytes(path, EncodePngRgb(board.Width(), board.Height(), BoardToRgb(board))))
+  if (!WriteFileBytes(path, WritePng(BoardToBitmap(GameDraw->Board()))))
     std::fprintf(stderr, "velkor: cannot write the screenshot %s\n", path.c_str());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace velkor {
@@ -15,6 +16,13 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (x < 128 && y < 128 ? std::tolower(x) != std::tolower(y) : x != y) return false;
   }
   return true;
+}
+
+// The text with ASCII letters made lower case (other bytes unchanged).
+inline std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
 
 }  // namespace velkor

@@ -9,7 +9,8 @@
 
 #include "data/GameData.h"
 #include "data/SampleData.h"
-#include "graphics/PngWriter.h"
+#include "graphics/FileBytes.h"
+#include "graphics/ImageWriters.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
 
@@ -114,7 +115,11 @@ TEST(Forge, ImageWritesAnRgbPngOrSaysWhy) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
-  ASSERT_TRUE(WriteFileBytes(in, EncodePngPaletted(2, 1, {0, 1}, {{0, 0, 0}, {255, 0, 0}})));
+  TOrvaneBitmap picture;
+  picture.SetFormat(2, 1, 8);
+  picture.ScanLine(0)[1] = 1;
+  picture.Palette[1] = {255, 0, 0, 0};
+  ASSERT_TRUE(WriteFileBytes(in, WritePng(picture)));
   ForgeResult run = Forge("image " + in + " " + out);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(fs::exists(out));

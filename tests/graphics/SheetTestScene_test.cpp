@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/FileBytes.h"
 #include "graphics/ImageFile.h"
 #include "graphics/ImageWriters.h"
-#include "graphics/PngWriter.h"
 
 namespace velkor {
 namespace {

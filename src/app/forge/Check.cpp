@@ -13,6 +13,7 @@
 #include "app/forge/Verbs.h"
 #include "data/AssetReferences.h"
 #include "data/GameData.h"
+#include "shell/Text.h"
 
 namespace velkor::forge {
 
@@ -30,9 +31,7 @@ int CountEvents(const TLcfMap& map) {
 
 bool IsMapUnitName(const std::string& name) {
   if (name.size() != 11) return false;
-  std::string lower = name;
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = AsciiLower(name);
   return lower.rfind("map", 0) == 0 && lower.substr(7) == ".lmu" &&
          std::all_of(lower.begin() + 3, lower.begin() + 7,
                      [](char c) { return c >= '0' && c <= '9'; });
