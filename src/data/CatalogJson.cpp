@@ -263,7 +263,10 @@ void RecordFromJson(TCatalogBaseItem& record, const json& object, int codePage) 
   TCatalogFields fields(true);
   record.DescribeFields(fields);
   std::vector<std::string> extra = record.ExtraJsonNames();
-  for (auto& [key, value] : object.items()) {
+  // Named references, not a structured binding: lambdas below capture them.
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
     if (key == "Id") continue;
     const TCatalogVarData* found = nullptr;
     for (const TCatalogVarData& d : fields.Items())

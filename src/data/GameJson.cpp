@@ -40,7 +40,10 @@ void DataBaseFromJson(TLcfDataBase& db, const json& object, int codePage) {
   JsonObject(object, "a database with its sections");
   CheckHeader(object, kDataBaseHeader);
   db.Reset();
-  for (auto& [key, value] : object.items()) {
+  // Named references, not a structured binding: lambdas below capture them.
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
     if (key == "Header") continue;
     int section = 0;
     std::string names;
@@ -72,7 +75,10 @@ void MapTreeFromJson(TLcfMapTree& tree, const json& object, int codePage) {
   JsonObject(object, "a map tree");
   CheckHeader(object, kMapTreeHeader);
   tree.ClearTree();
-  for (auto& [key, value] : object.items()) {
+  // Named references, not a structured binding: lambdas below capture them.
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
     if (key == "Header") continue;
     WithinJson(key, [&] {
       if (key == "Entries") {
@@ -104,7 +110,10 @@ void MapFromJson(TLcfMap& map, const json& object, int codePage) {
   JsonObject(object, "a map unit with a \"Map\"");
   CheckHeader(object, kMapUnitHeader);
   map.Clear();
-  for (auto& [key, value] : object.items()) {
+  // Named references, not a structured binding: lambdas below capture them.
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
     if (key == "Header") continue;
     WithinJson(key, [&] {
       if (key != "Map") throw EJsonError("", "Header or Map");

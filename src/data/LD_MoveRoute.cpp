@@ -140,7 +140,10 @@ void TLcfMoveRoute::ExtraFromJson(const json& object, int codePage) {
       WithinJson(i, [&] {
         const json& o = JsonObject(a[i], "a move command with a \"Code\"");
         TLcfMoveRouteItem& c = commands_.emplace_back();
-        for (auto& [key, value] : o.items()) {
+        // Named references, not a structured binding: lambdas below capture them.
+        for (const auto& item : o.items()) {
+          const std::string& key = item.key();
+          const json& value = item.value();
           WithinJson(key, [&] {
             if (key == "Code")
               c.Code = JsonInt32(value);
