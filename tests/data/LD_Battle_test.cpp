@@ -45,8 +45,7 @@ TEST(Battle, AutomaticPlacement) {
   EXPECT_THROW(b.HeroLayoutX(0, 0, 24, 0, 1, 2), ELcfNotFound);
 }
 
-// The placement tables as the battle settings describe them, row n for n battlers, T1, T2 and
-// T3 in hundredths.
+// The placement tables copied by hand, row n for n battlers; T1, T2 and T3 in hundredths.
 constexpr int kT1[8][8] = {
     {50},
     {0, 100},
