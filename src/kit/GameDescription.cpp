@@ -144,7 +144,7 @@ void CopyEntry(const fs::path& from, const fs::path& to) {
   if (ec) throw EDescriptionError(from.string(), std::string("cannot copy: ") + ec.message());
 }
 
-void RunRecipes(const fs::path& file, const fs::path& gameDir) {
+std::vector<const Recipe*> ReadRecipes(const fs::path& file) {
   std::vector<const Recipe*> chosen;
   FromJsonFile(file, [&](const json& list) {
     JsonArray(list, "recipe names");
@@ -161,8 +161,7 @@ void RunRecipes(const fs::path& file, const fs::path& gameDir) {
       });
     }
   });
-  for (const Recipe* r : chosen)
-    r->run(gameDir.string());
+  return chosen;
 }
 
 // Building or dumping one folder into the other, or into itself, would copy the result into
@@ -235,13 +234,16 @@ void BuildGame(const std::string& srcDir, const std::string& outDir, bool force)
   }
   std::vector<uint8_t> dbBytes = db->SaveToBytes();
   std::vector<uint8_t> treeBytes = SaveMapTreeBytes(tree);
+  std::vector<const Recipe*> recipes;
+  if (fs::exists(src / kRecipesJson)) recipes = ReadRecipes(src / kRecipesJson);
 
   CheckBuildTarget(out, force);
   ReplaceFolder(out, "build", [&](const fs::path& work) {
     for (const fs::directory_entry& e : fs::directory_iterator(src))
       if (!IsDescriptionFile(e.path().filename().string()))
         CopyEntry(e.path(), work / e.path().filename());
-    if (fs::exists(src / kRecipesJson)) RunRecipes(src / kRecipesJson, work);
+    for (const Recipe* r : recipes)
+      r->run(work.string());
     WriteDataFile((work / kDataBaseFile).string(), dbBytes);
     WriteDataFile((work / kMapTreeFile).string(), treeBytes);
     for (const auto& [id, bytes] : maps)
