@@ -194,8 +194,10 @@ TEST(Forge, BuildReplacesOnlyWhatItMadeAndKeepsSaves) {
          dir.Write("old/maptree.json", "{}");
          dir.Write("old/maps/0001.json", "{}");
          dir.Write("old/Picture/Sign.png", "the old sign");
+         dir.Write("old/Save01.lsd", "a save shipped with the game");
          ASSERT_EQ(Forge("build " + (dir.path() / "old").string() + " " + out.string()).status, 0);
          ASSERT_TRUE(fs::exists(out / "Map0001.lmu"));
+         // The player saved over the shipped save.
          writeAt(out / "Save01.lsd", "save 1");
          writeAt(out / "save15.LSD", "save 15");
          writeAt(out / "Save02.lsd.broken", "unreadable save");
