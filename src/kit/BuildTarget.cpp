@@ -39,9 +39,11 @@ bool ReadMark(const fs::path& dir, std::set<std::string>& files) {
 // Every file and link below `dir` by its relative path; folders are not listed.
 std::vector<std::string> FilesBelow(const fs::path& dir) {
   std::vector<std::string> files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
-    if (!e.is_directory() || e.is_symlink())
-      files.push_back(fs::relative(e.path(), dir).generic_string());
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_directory() && !e.is_symlink()) continue;
+    std::string file = fs::relative(e.path(), dir).generic_string();
+    if (file != kBuildMarkFile) files.push_back(file);
+  }
   return files;
 }
 
@@ -92,6 +94,10 @@ void CheckBuildTarget(const fs::path& out, bool force) {
                               "holds files but no game, so it is not replaced; give a new or "
                               "empty folder, or a game folder");
     case BuildTargetKind::NotAFolder:
+      if (fs::is_symlink(out))
+        throw EDescriptionError(out.string(),
+                                "is a link, which the build would replace; give "
+                                "the folder it leads to");
       throw EDescriptionError(out.string(),
                               "is not a folder, so it is not replaced; give a new or empty "
                               "folder, or a game folder");
