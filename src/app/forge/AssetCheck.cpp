@@ -34,7 +34,7 @@ int CheckAssets(const std::string& gameDir, const std::vector<TAssetReference>& 
       it = heard.emplace(key, isMusic ? CheckMusicFile(path) : CheckSoundFile(path)).first;
     if (it->second.ok) continue;
     ++problems;
-    if (path == ref.Name)
+    if (path.empty())
       std::printf("  missing: %s/%s, named by %s\n", ref.Folder.c_str(), ref.Name.c_str(),
                   ref.Record.c_str());
     else
