@@ -8,12 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "data/GameData.h"
 #include "data/SampleData.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/Errors.h"
 #include "shell/GameMain.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
+#include "shell/Text.h"
 #include "support/TempDir.h"
 #include "world/LGD_System.h"
 
@@ -210,11 +212,24 @@ TEST_F(Program, CaptionAndMessageBoxesAreUtf8) {
   EXPECT_EQ(platform.lastMessage(), "missing: CharSet/B\xC3\xA4ume8");
 }
 
-TEST_F(Program, SettingsFileAndDataFileInAnyLetterCase) {
+TEST_F(Program, SettingsFileAndDataFilesInAnyLetterCase) {
+  // A game copied from a file system that does not care about case.
   std::filesystem::remove(game.path() / "Velkor.ini");
   game.Write("VELKOR.INI", "[Velkor]\nGameTitle=Shouting\nFullPackageFlag=1\n");
+  for (const char* name : {"Velkor.ldb", "Velkor.lmt", "Map0001.lmu"})
+    std::filesystem::rename(game.path() / name, game.path() / AsciiLower(name));
+  std::filesystem::rename(game.path() / "velkor.lmt", game.path() / "VELKOR.LMT");
   EXPECT_EQ(ReadGameTitle(), "Shouting");
   EXPECT_TRUE(ReadFullPackageFlag());
+  unsetenv("VELKOR_RUNTIME_PACKAGE");
+  int events = -1;
+  int rc = RunVelkor(Options({}, 3), platform, [&](TFormLcfGameMain&) {
+    LoadCurrentMap(GameDir, 1);
+    events = CurrentMap->Events.Count();
+  });
+  EXPECT_EQ(rc, 0) << platform.lastMessage();
+  EXPECT_EQ(platform.title(), "Shouting");
+  EXPECT_GT(events, 0);
 
   // Without --game, the current folder is the game when it holds the data file in any case.
   TempDir here;
