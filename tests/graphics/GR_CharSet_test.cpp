@@ -135,10 +135,15 @@ TEST_F(CharSetTest, BushDepthTranslucencyAndGrey) {
   EXPECT_EQ(board.Pixel(0, 0), Rgb565(0, 0, 31));
 }
 
+// "C0" … "C24".
+std::string SheetName(int i) {
+  return std::string("C") + std::to_string(i);
+}
+
 TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   TOrvaneBitmap tiny = test::MakePatternBitmap(2, 2);
   for (int i = 0; i < 25; ++i)
-    WriteImage("CharSet/C" + std::to_string(i) + ".png", tiny);
+    WriteImage("CharSet/" + SheetName(i) + ".png", tiny);
   TLcfCharSetGraphic cache;
   EXPECT_EQ(cache.Load("C0"), 0);
   EXPECT_EQ(cache.Load("c0"), 0);
@@ -147,7 +152,7 @@ TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   EXPECT_EQ(cache.SheetAt(0).Width(), 288);
   EXPECT_EQ(cache.SheetAt(0).Pixel(1, 1), tiny.ScanLine(1)[1]);
   for (int i = 1; i < 25; ++i)
-    cache.Load("C" + std::to_string(i));
+    cache.Load(SheetName(i));
   cache.ClearUsage();
   cache.Load("C0");
   cache.Load("C24");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "shell/AssetFinder.h"
+#include "shell/FileKind.h"
 #include "shell/IniFile.h"
 #include "shell/Settings.h"
 #include "support/TempDir.h"
@@ -197,6 +199,22 @@ TEST(IniFile, ReadsLikeSettingsFilesAndWritesInPlace) {
   EXPECT_EQ(again.ReadString("Velkor", "GameTitle", ""), "My Game");
   EXPECT_EQ(again.ReadString("other", "key", ""), "w");
   EXPECT_EQ(again.ReadString("New", "k", ""), "1");
+}
+
+TEST(IniFile, ASettingsFileThatIsNoFileIsRefused) {
+  // A folder would read as an empty file; a FIFO would block in open until something writes.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Velkor.ini");
+  try {
+    TIniFile ini(dir.dir() + "Velkor.ini");
+    ADD_FAILURE();
+  } catch (const ENotAFile& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The settings file " + dir.dir() + "Velkor.ini is a folder, not a file.");
+  }
+  EXPECT_EQ(KindOfFile("/dev/null"), TFileKind::Other);
+  EXPECT_EQ(KindOfFile(dir.dir() + "none.ini"), TFileKind::Missing);
+  EXPECT_FALSE(TIniFile(dir.dir() + "none.ini").Exists());
 }
 
 }  // namespace
