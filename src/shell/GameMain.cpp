@@ -332,7 +332,7 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       caption = form.Title();
       if (headless) {
         player = std::make_unique<THeadlessPlayer>(*headless, options);
-        player->LoadScript();
+        player->Prepare();
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();

@@ -86,7 +86,7 @@ void CheckOutputFolder(const std::string& path, const std::string& what) {
 
 }  // namespace
 
-void THeadlessPlayer::LoadScript() {
+void THeadlessPlayer::Prepare() {
   for (const TTickFile& shot : options_.screenshots)
     CheckOutputFolder(shot.path, "screenshot");
   for (const TTickFile& dump : options_.stateDumps)

@@ -27,7 +27,7 @@ class THeadlessPlayer {
 
   // Reads the input file (ECommandLineError on a bad script or a missing file) and checks that
   // the output files can be made (std::runtime_error naming the file).
-  void LoadScript();
+  void Prepare();
   // Called at the start of every frame wait with the ticks completed so far. A screenshot or
   // dump that cannot be written throws std::runtime_error naming the file.
   void OnTick(uint64_t tick);
