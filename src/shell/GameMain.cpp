@@ -368,6 +368,10 @@ int RunVelkor(int argc, char** argv) {
   } catch (const ECommandLineError& e) {
     std::fprintf(stderr, "velkor: %s\n", e.what());
     return 2;
+  } catch (const std::invalid_argument& e) {
+    // Nothing but the command line is read here, so a rejected value is a usage error too.
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 2;
   }
   if (options.help) {
     std::fputs(StartupHelpText().c_str(), stdout);
