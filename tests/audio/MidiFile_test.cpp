@@ -154,6 +154,30 @@ TEST(MidiFileTest, FaultsInsideTracksLeaveTheSongEmpty) {
   EXPECT_FALSE(Load(empty).MergeError.empty());
 }
 
+// A track whose bytes end with its first delta has no event: it is left out of the merge, and
+// the other tracks play.
+TEST(MidiFileTest, TrackWithNothingAfterItsFirstDeltaIsLeftOut) {
+  std::vector<uint8_t> file = Header(3, 480);
+  auto track = [&](const std::vector<uint8_t>& body) {
+    file.insert(file.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(body.size())});
+    file.insert(file.end(), body.begin(), body.end());
+  };
+  track({0x00});
+  track({0x10, 0x90, 60, 100, 0x20, 0x80, 60, 0});
+  track({0x81, 0x00});  // a two-byte first delta and nothing more
+  const TMidiSong song = Load(file);
+  ASSERT_TRUE(song.MergeError.empty()) << song.MergeError;
+  ASSERT_EQ(song.Events.size(), 2u);
+  EXPECT_EQ(song.Events[0].Tick, 16);
+  EXPECT_EQ(song.Events[0].Message, 0x643C90u);
+  EXPECT_EQ(song.Events[1].Tick, 48);
+  EXPECT_EQ(song.EndTick, 48);
+  // With no other track, the piece has no events: loaded, and silent.
+  const TMidiSong alone = Load(OneTrack({0x00}));
+  EXPECT_TRUE(alone.Events.empty());
+  EXPECT_FALSE(alone.MergeError.empty());
+}
+
 TEST(MidiFileTest, EventLimitHoldsWhileReading) {
   // 100000 one-byte running-status notes fit; one more does not.
   for (size_t count : {TMidiSong::kMaxEvents, TMidiSong::kMaxEvents + 1}) {
