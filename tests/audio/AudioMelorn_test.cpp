@@ -242,10 +242,12 @@ class CountingSource : public TAudioSource {
   int64_t mixed = 0, skipped = 0;
 };
 
-// What the game can ask of the music and the sounds, every millisecond.
+// What the game can ask of the music and the sounds, every millisecond, and the players' own
+// positions, which show a loop one frame early or late.
 struct Observed {
   bool playing, looping, sounding;
   int32_t tick;
+  double mp3Position, wavePosition;
   bool operator==(const Observed&) const = default;
 };
 
@@ -281,8 +283,8 @@ TEST_F(AudioMelornTest, UnheardOutputKeepsTheSameTimeWithoutSamples) {
         bool sounding = false;
         for (int i = 0; i < m->WavePlayer->SlotCount(); ++i)
           sounding = sounding || m->WavePlayer->Slot(i).IsAudible();
-        traces[n].push_back(
-            {m->GetMusicPlaying(), m->GetMusicLooping(), sounding, m->GetMidiTick()});
+        traces[n].push_back({m->GetMusicPlaying(), m->GetMusicLooping(), sounding, m->GetMidiTick(),
+                             m->MP3Player->Position(), m->WavePlayer->MusicBuffer().Position()});
       }
     }
     EXPECT_EQ(traces[0], traces[1]) << music;
@@ -298,6 +300,16 @@ TEST_F(AudioMelornTest, UnheardOutputKeepsTheSameTimeWithoutSamples) {
   EXPECT_EQ(unheard.skipped, heard.mixed);
   melorn_.Engine().RemoveSource(&heard);
   silent.Engine().RemoveSource(&unheard);
+}
+
+TEST_F(AudioMelornTest, CancelClearsOnlyTheFirstReservedSlotOfTheFile) {
+  const std::string sound = Tone("cursor.wav", 0.2);
+  EXPECT_TRUE(melorn_.ReserveSound(sound));
+  EXPECT_TRUE(melorn_.ReserveSound(sound));
+  EXPECT_EQ(melorn_.WavePlayer->Slot(1).FileName(), ExpandAudioPath(sound));
+  EXPECT_TRUE(melorn_.CancelSound(sound));
+  EXPECT_FALSE(melorn_.Reserved[0]);
+  EXPECT_TRUE(melorn_.Reserved[1]);
 }
 
 TEST(MelornTest, OnlyAHeardOutputLoadsASynthesizer) {

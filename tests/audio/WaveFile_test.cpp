@@ -138,6 +138,13 @@ TEST(WaveFileTest, AdpcmStaysWithinSixteenBitsOnExtremeInput) {
   // The predictor's two products of -32768 sum to 2^31: 2^23 after the shift, clipped to 32767;
   // then (32767 * -32768 + -32768 * -32768) >> 8 = 32768 >> 8 = 128.
   const std::vector<int16_t> extreme{-32768, -32768, 32767, 128};
+  // Fourteen codes 8 bring the step to its top, 32767; code 1 then lifts -32768 by exactly
+  // that to -1, and the step becomes 230 * 32767 >> 8 = 29439: -1 + 29439 = 29438.
+  std::vector<uint8_t> upAgain(7, 0x88);
+  upAgain.push_back(0x11);
+  std::vector<int16_t> lifted{0, 0, -128, -512, -1664, -5120, -15488};
+  lifted.resize(16, -32768);
+  lifted.insert(lifted.end(), {-1, 29438});
   struct Case {
     const char* name;
     std::vector<uint8_t> file;
@@ -146,6 +153,7 @@ TEST(WaveFileTest, AdpcmStaysWithinSixteenBitsOnExtremeInput) {
   const std::vector<Case> cases = {
       {"repeated code 8", AdpcmBlockFile(256, 0, 16, 0, 0, std::vector<uint8_t>(30, 0x88)),
        clipped},
+      {"code 1 after the step reached its top", AdpcmBlockFile(256, 0, 16, 0, 0, upAgain), lifted},
       {"predictor products at their limit", AdpcmBlockFile(-32768, -32768, 16, -32768, -32768, {0}),
        extreme},
   };
