@@ -75,8 +75,9 @@ void TMP3Player::Millisecond() {
   if (clock_.ms % 50 == 0) Update();
 }
 
-// As many frames as Decode would give, without decoding: the rest of the pass, at most
-// `frames`.
+// As many frames as decoding would give, without decoding: the rest of the pass, at most
+// `frames`. A stream whose frames cannot be counted gives none and so stops, as one that
+// decodes to nothing does.
 int TMP3Player::Count(int frames) {
   if (streamFrames_ < 0) streamFrames_ = decoder_->CountFrames();
   const int64_t got = std::min<int64_t>(frames, streamFrames_ - countedFrames_);

@@ -38,7 +38,6 @@ class TMP3Player : public TAudioSource {
   bool Looped() const { return looped_; }
   int FadeLevel() const { return fade_.level; }
   int Attenuation() const { return attenuation_; }
-  int Volume() const { return volume_; }
   int Speed() const { return speed_; }
   int Pan() const { return pan_; }
 

@@ -29,9 +29,10 @@ std::vector<uint8_t> Header(uint16_t tracks, uint16_t division) {
 std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& body, uint16_t division = 480) {
   std::vector<uint8_t> file = Header(1, division);
   const uint32_t n = static_cast<uint32_t>(body.size());
-  file.insert(file.end(),
-              {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-               static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
+  for (uint8_t b :
+       {uint8_t{'M'}, uint8_t{'T'}, uint8_t{'r'}, uint8_t{'k'}, static_cast<uint8_t>(n >> 24),
+        static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)})
+    file.push_back(b);
   file.insert(file.end(), body.begin(), body.end());
   return file;
 }
@@ -159,8 +160,8 @@ TEST(MidiFileTest, FaultsInsideTracksLeaveTheSongEmpty) {
 TEST(MidiFileTest, TrackWithNothingAfterItsFirstDeltaIsLeftOut) {
   std::vector<uint8_t> file = Header(3, 480);
   auto track = [&](const std::vector<uint8_t>& body) {
-    file.insert(file.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(body.size())});
-    file.insert(file.end(), body.begin(), body.end());
+    const std::vector<uint8_t> chunk = OneTrack(body);
+    file.insert(file.end(), chunk.begin() + 14, chunk.end());
   };
   track({0x00});
   track({0x10, 0x90, 60, 100, 0x20, 0x80, 60, 0});
