@@ -20,6 +20,8 @@ struct TMp3Decoder::Library {
   static ssize_t ReadMemory(void* self, void* out, size_t count) {
     auto* lib = static_cast<Library*>(self);
     const size_t n = std::min(count, lib->bytes.size() - lib->position);
+    // An empty file has no buffer at all, and memcpy wants one even for no bytes.
+    if (n == 0) return 0;
     std::memcpy(out, lib->bytes.data() + lib->position, n);
     lib->position += n;
     return static_cast<ssize_t>(n);
@@ -97,6 +99,16 @@ int TMp3Decoder::Read(float* stereo, int frames) {
     }
   }
   return done;
+}
+
+int64_t TMp3Decoder::CountFrames() {
+  int64_t frames = 0;
+  if (mpg123_scan(library_->handle) == MPG123_OK) {
+    const off_t length = mpg123_length(library_->handle);
+    if (length > 0) frames = static_cast<int64_t>(length);
+  }
+  Rewind();
+  return frames;
 }
 
 void TMp3Decoder::Rewind() {
