@@ -341,7 +341,7 @@ int RunVelkor(int argc, char** argv) {
     std::fprintf(stderr, "velkor: cannot enter the game folder %s\n", GameDir.c_str());
     return 1;
   }
-  GameCodePage = options.codePage ? *options.codePage : ReadGameCodePage(932);
+  SetGameCodePage(options.codePage);
   std::unique_ptr<platform::Platform> platform;
   try {
     if (options.headless) {

@@ -12,7 +12,6 @@ namespace velkor::forge {
 int CheckAssets(const std::string& gameDir, const std::vector<TAssetReference>& references) {
   GameDir = gameDir;
   if (GameDir.empty() || GameDir.back() != '/') GameDir += '/';
-  GameCodePage = ReadGameCodePage(GameCodePage);
   ClearAssetCache();
 
   std::vector<TImageReference> images;

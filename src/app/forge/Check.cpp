@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/forge/AssetCheck.h"
+#include "app/forge/CodePageOption.h"
 #include "app/forge/Verbs.h"
 #include "data/AssetReferences.h"
 #include "data/GameData.h"
+#include "shell/Settings.h"
 #include "shell/Text.h"
 
 namespace velkor::forge {
@@ -39,12 +41,17 @@ bool IsMapUnitName(const std::string& name) {
 
 }  // namespace
 
-int CheckVerb(const Args& args) {
+int CheckVerb(const Args& given) {
+  Args args = given;
+  std::optional<int> option;
+  if (!TakeCodePageOption(args, option, "check")) return 2;
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: velkor-forge check DIR\n");
+    std::fprintf(stderr, "usage: velkor-forge check DIR [--codepage N]\n");
     return 2;
   }
   const std::string& dir = args[0];
+  GameDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  std::printf("code page %s\n", SetGameCodePage(option).Describe().c_str());
   int errors = 0;
   auto fail = [&](const std::exception& e) {
     std::printf("  ERROR: %s\n", e.what());

@@ -1,17 +1,19 @@
 // dump FILE: any data file as readable JSON; strings are converted from the game's code page
-// (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252).
+// (--codepage N, else the CodePage of the Velkor.ini next to the file, else the one found from
+// the game files next to it).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/forge/CodePageOption.h"
 #include "app/forge/Verbs.h"
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "data/GameJson.h"
-#include "kit/GameDescription.h"
 #include "kit/JsonText.h"
+#include "shell/Settings.h"
 
 namespace velkor::forge {
 
@@ -39,22 +41,17 @@ json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
 
 }  // namespace
 
-int DumpVerb(const Args& args) {
-  std::string file;
-  int codePage = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--codepage" && i + 1 < args.size())
-      codePage = std::stoi(args[++i]);
-    else if (file.empty())
-      file = args[i];
-    else
-      file.clear();
-  }
-  if (file.empty()) {
+int DumpVerb(const Args& given) {
+  Args args = given;
+  std::optional<int> option;
+  if (!TakeCodePageOption(args, option, "dump")) return 2;
+  if (args.size() != 1) {
     std::fprintf(stderr, "usage: velkor-forge dump FILE [--codepage N]\n");
     return 2;
   }
-  if (!codePage) codePage = kit::FolderCodePage(std::filesystem::path(file).parent_path().string());
+  const std::string& file = args[0];
+  int codePage =
+      ChooseCodePage(std::filesystem::path(file).parent_path().string(), option).CodePage;
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
   json out = json::object();

@@ -9,12 +9,14 @@ namespace velkor::forge {
 namespace {
 
 const Verb kVerbs[] = {
-    {"check", "check DIR            load every data file of a game folder and report on it",
+    {"check", "check DIR [--codepage N]  load every data file of a game folder and report on it",
      CheckVerb},
     {"dump", "dump FILE [--codepage N]  print a data file as JSON", DumpVerb},
     {"demo", "demo DIR             write the minimal demo game's data files into DIR", DemoVerb},
     {"build", "build SRC OUT        build the game folder OUT from the description SRC", BuildVerb},
-    {"dump-game", "dump-game DIR OUTSRC  write the description of the game folder DIR into OUTSRC",
+    {"dump-game",
+     "dump-game DIR OUTSRC [--codepage N]  write the description of the game folder DIR into "
+     "OUTSRC",
      DumpGameVerb},
     {"image", "image FILE OUT.png   decode an image as the runtime does and write it as RGB PNG",
      ImageVerb},

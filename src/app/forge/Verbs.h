@@ -10,11 +10,11 @@ namespace velkor::forge {
 using Args = std::vector<std::string>;
 
 // Each returns the process exit status.
-int CheckVerb(const Args& args);       // check DIR
+int CheckVerb(const Args& args);       // check DIR [--codepage N]
 int DumpVerb(const Args& args);        // dump FILE [--codepage N]
 int DemoVerb(const Args& args);        // demo DIR
 int BuildVerb(const Args& args);       // build SRC OUT
-int DumpGameVerb(const Args& args);    // dump-game DIR OUTSRC
+int DumpGameVerb(const Args& args);    // dump-game DIR OUTSRC [--codepage N]
 int ImageVerb(const Args& args);       // image FILE OUT.png
 int DemoSourceVerb(const Args& args);  // demo-source DIR
 
