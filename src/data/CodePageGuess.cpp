@@ -17,13 +17,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Letters that texts in a code page's languages use often. A letter of the code page's script
-// outside its list is possible but less likely, so it counts for less.
-constexpr std::u32string_view kWesternLetters =
-    U"àâäæçéèêëîïôöœùûüÿñáíóúãõåøìòßÀÂÄÆÇÉÈÊËÎÏÔÖŒÙÛÜŸÑÁÍÓÚÃÕÅØÌÒ";
-constexpr std::u32string_view kCentralLetters =
-    U"ąćęłńóśźżčďěňřšťůžýáéíúőűöüäăâîşţđ"
-    U"ĄĆĘŁŃÓŚŹŻČĎĚŇŘŠŤŮŽÝÁÉÍÚŐŰÖÜÄĂÂÎŞŢĐ";
+// The accented letters (in lower case) of the languages written in the Latin code pages. A text
+// is in one language, so a code page scores by the language that fits its letters best: Czech
+// read as Western European gives è, ø, ì and ù together, which no language of that page uses.
+struct TLatinLanguage {
+  int codePage;
+  std::u32string_view letters;
+};
+constexpr TLatinLanguage kLatinLanguages[] = {
+    {1252, U"äöüß"},               // German
+    {1252, U"àâæçéèêëîïôœùûÿ"},    // French
+    {1252, U"áéíóúñü"},            // Spanish
+    {1252, U"ãõáâêôçàéíóú"},       // Portuguese
+    {1252, U"àèéìíòóù"},           // Italian
+    {1252, U"åæøäöé"},             // Scandinavian
+    {1252, U"éëïèóöü"},            // Dutch
+    {1250, U"ąćęłńóśźż"},          // Polish
+    {1250, U"áčďéěíňóřšťúůýž"},    // Czech
+    {1250, U"áäčďéíĺľňóôŕšťúýž"},  // Slovak
+    {1250, U"áéíóöőúüű"},          // Hungarian
+    {1250, U"ăâîşţ"},              // Romanian
+    {1250, U"čćđšž"},              // Croatian and Slovene
+};
 constexpr std::u32string_view kFrequentCyrillic = U"оеаинтсрвлкмдпу";
 constexpr std::u32string_view kJapaneseKanji =
     U"日一人年大十二本中長出三時行見月分後前生五間上東四今金九入学高円子外八六下来気小七山話女北"
@@ -219,7 +234,19 @@ int EastAsianWeight(int codePage, char32_t prev, const TPiece& p, char32_t next)
   return w;
 }
 
-int AlphabetWeight(int codePage, char32_t prev, char32_t c, char32_t next) {
+char32_t ToLower(char32_t c) {
+  if (!IsUpper(c)) return c;
+  if (c < 0x80) return c + 0x20;
+  if (c <= 0xDE) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c == 0x178) return 0xFF;
+  return c + 1;
+}
+
+// `letters`: the accented letters of the language the text is taken to be in (Latin pages).
+int AlphabetWeight(int codePage, std::u32string_view letters, char32_t prev, char32_t c,
+                   char32_t next) {
   bool upperAfterLower = IsUpper(c) && IsLower(prev);
   if (codePage == 1251 && IsCyrillic(c)) {
     if (IsAsciiLetter(prev) || IsAsciiLetter(next)) return -3;
@@ -229,7 +256,7 @@ int AlphabetWeight(int codePage, char32_t prev, char32_t c, char32_t next) {
     return InList(kFrequentCyrillic, c) ? 3 : c >= 0x430 && c <= 0x45F ? 1 : 0;
   }
   if (codePage != 1251 && IsLatinLetter(c)) {
-    bool common = InList(codePage == 1250 ? kCentralLetters : kWesternLetters, c);
+    bool common = InList(letters, ToLower(c));
     bool nearAscii = IsAsciiLetter(prev) || IsAsciiLetter(next);
     bool prevHigh = IsLatinLetter(prev), nextHigh = IsLatinLetter(next);
     // Accented letters come one or two at a time among plain ones; whole words of them are the
@@ -252,13 +279,14 @@ int AlphabetWeight(int codePage, char32_t prev, char32_t c, char32_t next) {
   return insideWord ? -4 : -2;
 }
 
-int CharWeight(int codePage, const std::vector<TPiece>& pieces, size_t i) {
+int CharWeight(int codePage, std::u32string_view letters, const std::vector<TPiece>& pieces,
+               size_t i) {
   char32_t prev = i > 0 ? pieces[i - 1].c : ' ';
   char32_t next = i + 1 < pieces.size() ? pieces[i + 1].c : ' ';
   const TPiece& p = pieces[i];
   if ((p.c >= 0x80 && p.c < 0xA0) || (p.c >= 0xE000 && p.c <= 0xF8FF)) return -4;
   if (IsDoubleByte(codePage)) return EastAsianWeight(codePage, prev, p, next);
-  return AlphabetWeight(codePage, prev, p.c, next);
+  return AlphabetWeight(codePage, letters, prev, p.c, next);
 }
 
 size_t HighBytes(const std::string& bytes) {
@@ -382,19 +410,26 @@ void TCodePageSample::AddMap(TLcfMap& map) {
 }
 
 long ScoreTexts(const std::vector<std::string>& texts, int codePage) {
+  std::vector<std::u32string_view> languages;
+  for (const TLatinLanguage& l : kLatinLanguages)
+    if (l.codePage == codePage) languages.push_back(l.letters);
+  if (languages.empty()) languages.push_back({});
+  std::vector<long> totals(languages.size(), 0);
   platform::TCodePageDecoder decoder(codePage);
-  long total = 0;
   std::string utf8;
   for (const std::string& text : texts) {
     if (!decoder.ToUtf8(text, utf8)) {
-      total -= 4 * static_cast<long>(HighBytes(text));
+      for (long& total : totals)
+        total -= 4 * static_cast<long>(HighBytes(text));
       continue;
     }
     std::vector<TPiece> pieces = Pieces(text, utf8, codePage);
     for (size_t i = 0; i < pieces.size(); ++i)
-      if (pieces[i].c >= 0x80) total += CharWeight(codePage, pieces, i);
+      if (pieces[i].c >= 0x80)
+        for (size_t k = 0; k < languages.size(); ++k)
+          totals[k] += CharWeight(codePage, languages[k], pieces, i);
   }
-  return total;
+  return *std::max_element(totals.begin(), totals.end());
 }
 
 TCodePageGuess GuessCodePage(const TCodePageSample& sample, const std::string& gameDir) {

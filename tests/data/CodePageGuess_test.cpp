@@ -87,6 +87,38 @@ const std::vector<Language>& Languages() {
        "Twarze_bohaterów",
        "Ekran_tytułowy",
        "Pieśń_wędrowca"},
+      {"Czech",
+       1250,
+       {"Jiří", "Kateřina", "Tomáš", "Božena"},
+       {"Rytíř", "Čarodějka", "Lovec", "Kněžka"},
+       {{"Léčivý lektvar", "Obnoví padesát bodů života."},
+        {"Meč svatého ohně", "Čepel ukovaná trpaslíky v horách."},
+        {"Klíč od sklepa", "Otevírá těžké dveře pod hradem."},
+        {"Žitný chléb", "Čerstvý chléb z vesnické pekárny."}},
+       {"Vítej v naší vesnici, poutníku!", "Starosta s tebou chce okamžitě mluvit.",
+        "Za lesem se nachází jeskyně draků.", "Máš dost lektvarů na dlouhou cestu?",
+        "Přeji ti hodně štěstí na tvé cestě.", "Most přes řeku včera zničila bouře."},
+       {"Horní Ves", "Temný les", "Dračí jeskyně"},
+       "Jiří_chůze",
+       "Tváře_hrdinů",
+       "Úvodní_obrazovka",
+       "Píseň_poutníka"},
+      {"Hungarian",
+       1250,
+       {"Győző", "Erzsébet", "Lőrinc", "Tünde"},
+       {"Lovag", "Varázslónő", "Vadász", "Papnő"},
+       {{"Gyógyító ital", "Ötven életpontot ad vissza."},
+        {"Szent tűz kardja", "A hegyi törpék által kovácsolt penge."},
+        {"Pince kulcsa", "Kinyitja a vár alatti nehéz ajtót."},
+        {"Rozskenyér", "Friss kenyér a falusi pékségből."}},
+       {"Üdvözöllek a falunkban, vándor!", "A polgármester azonnal beszélni szeretne veled.",
+        "Az erdőn túl található a sárkányok barlangja.", "Van elég italod a hosszú útra?",
+        "Sok szerencsét kívánok az utadon.", "A folyón átívelő hidat tegnap lerombolta a vihar."},
+       {"Felsőfalu", "Sötét erdő", "Sárkánybarlang"},
+       "Győző_séta",
+       "Hősök_arcai",
+       "Címképernyő",
+       "Vándor_dala"},
       {"Russian",
        1251,
        {"Алексей", "Наталья", "Дмитрий", "Светлана"},
@@ -119,6 +151,24 @@ const std::vector<Language>& Languages() {
        "顔グラフィック",
        "タイトル画面",
        "戦闘のテーマ"},
+      // Older games are often written in kana alone, words parted by spaces.
+      {"Japanese in kana",
+       932,
+       {"アレン", "リリィ", "ガント", "ミーナ"},
+       {"ゆうしゃ", "まほうつかい", "せんし", "そうりょ"},
+       {{"やくそう", "たいりょくを すこし かいふくする。"},
+        {"どうのつるぎ", "どうで できた かるい つるぎ。"},
+        {"ちかしつの かぎ", "しろの ちかの とびらを あける。"},
+        {"せいすい", "まものを よせつけない ふしぎな みず。"}},
+       {"ようこそ！ ここは はじまりの むら です。", "そんちょうが あなたを よんで いますよ。",
+        "もりの おくには ドラゴンの どうくつが あるそうだ。",
+        "やくそうは じゅうぶんに もって いますか？", "きを つけて いってらっしゃい！",
+        "きのうの あらしで はしが こわれて しまった。"},
+       {"はじまりのむら", "まよいのもり", "りゅうのどうくつ"},
+       "しゅじんこう",
+       "かお",
+       "タイトル",
+       "せんとう"},
       {"Simplified Chinese",
        936,
        {"李小龙", "王芳", "张伟", "刘洋"},
@@ -230,6 +280,7 @@ TEST(CodePageGuess, EachLanguageFromItsTextsAlone) {
     EXPECT_EQ(guess.CodePage, l.codePage) << guess.Evidence;
     EXPECT_NE(guess.Evidence.find("none of 4 asset names found"), std::string::npos)
         << guess.Evidence;
+    EXPECT_GE(guess.Confidence, 50) << guess.Evidence;
   }
 }
 
@@ -247,7 +298,26 @@ TEST(CodePageGuess, EachLanguageWithItsAssetFiles) {
 }
 
 const Language& Russian() {
-  return Languages()[3];
+  for (const Language& l : Languages())
+    if (l.codePage == 1251) return l;
+  throw std::logic_error("no Russian game");
+}
+
+// German texts typed on a Polish system: their umlauts are the same bytes in 1250 and 1252 and
+// read as German, but the one asset name with a Polish letter is found only in 1250.
+TEST(CodePageGuess, AssetNamesOutweighTheTexts) {
+  Language german = Languages()[0];
+  german.codePage = 1250;
+  german.items[2] = {"Honigbrot", "Ein frisch gebackenes Brot aus der Bäckerei."};
+  german.title = "Titelbild_Łódź";
+  GameBuilder game;
+  MakeGame(game, german);
+  TCodePageGuess byTexts = GuessGameCodePage(game.Path().string());
+  EXPECT_EQ(byTexts.CodePage, 1252) << byTexts.Evidence;
+  WriteAssetFiles(game, german);
+  TCodePageGuess byNames = GuessGameCodePage(game.Path().string());
+  EXPECT_EQ(byNames.CodePage, 1250) << byNames.Evidence;
+  EXPECT_EQ(byNames.Evidence, "4 of 4 asset names found");
 }
 
 TEST(CodePageGuess, APureAsciiGameTakes1252) {
