@@ -73,7 +73,7 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       std::string page = value();
       options.codePage = platform::ParseCodePage(page);
       if (!options.codePage)
-        throw std::invalid_argument(arg + ": " + platform::CodePageProblem(page));
+        throw ECommandLineError(arg + ": " + platform::CodePageProblem(page));
     } else if (arg == "--test-scene") {
       options.testScene = value();
     } else if (arg == "--mute") {
