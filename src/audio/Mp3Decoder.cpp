@@ -20,6 +20,8 @@ struct TMp3Decoder::Library {
   static ssize_t ReadMemory(void* self, void* out, size_t count) {
     auto* lib = static_cast<Library*>(self);
     const size_t n = std::min(count, lib->bytes.size() - lib->position);
+    // An empty file has no buffer at all, and memcpy wants one even for no bytes.
+    if (n == 0) return 0;
     std::memcpy(out, lib->bytes.data() + lib->position, n);
     lib->position += n;
     return static_cast<ssize_t>(n);

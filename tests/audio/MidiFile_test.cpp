@@ -29,9 +29,10 @@ std::vector<uint8_t> Header(uint16_t tracks, uint16_t division) {
 std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& body, uint16_t division = 480) {
   std::vector<uint8_t> file = Header(1, division);
   const uint32_t n = static_cast<uint32_t>(body.size());
-  file.insert(file.end(),
-              {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-               static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
+  for (uint8_t byte :
+       {uint8_t{'M'}, uint8_t{'T'}, uint8_t{'r'}, uint8_t{'k'}, static_cast<uint8_t>(n >> 24),
+        static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)})
+    file.push_back(byte);
   file.insert(file.end(), body.begin(), body.end());
   return file;
 }

@@ -147,7 +147,7 @@ TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   EXPECT_EQ(cache.SheetAt(0).Width(), 288);
   EXPECT_EQ(cache.SheetAt(0).Pixel(1, 1), tiny.ScanLine(1)[1]);
   for (int i = 1; i < 25; ++i)
-    cache.Load("C" + std::to_string(i));
+    cache.Load(std::string("C").append(std::to_string(i)));
   cache.ClearUsage();
   cache.Load("C0");
   cache.Load("C24");
