@@ -365,14 +365,18 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
   if (!(zoom > 0) || !std::isfinite(zoom) || period <= 0) return;
   const TRect src = Intersect(sourceRect, sheet.BoundsRect());
   if (src.IsEmpty()) return;
-  // Sizes stay below 2^36 so that the proportional maps cannot overflow; the sheet is at most
-  // 2^24 pixels wide or high.
+  // The rectangle's edges, not its offsets and sizes, are held within ±2^36, so a huge zoom still
+  // covers the board around its centre and the proportional maps cannot overflow (the sheet is at
+  // most 2^24 pixels wide or high). A shift at its own limit of 2^38 moves a whole row off.
   static constexpr int64_t kLimit = int64_t{1} << 36;
-  auto limited = [](int64_t v) { return std::clamp(v, -kLimit, kLimit); };
+  static constexpr int64_t kShiftLimit = int64_t{1} << 38;
+  auto edge = [](double v) { return std::clamp(Trunc64(v), -kLimit, kLimit); };
   const int64_t sw = src.Width(), sh = src.Height();
-  const int64_t dl = x - limited(Trunc64(halfWidth * zoom));
-  const int64_t dt = y - limited(Trunc64(halfHeight * zoom));
-  const int64_t dw = limited(Trunc64(zoom * sw)), dh = limited(Trunc64(zoom * sh));
+  const double destLeft = x - std::trunc(halfWidth * zoom);
+  const double destTop = y - std::trunc(halfHeight * zoom);
+  const int64_t dl = edge(destLeft), dt = edge(destTop);
+  const int64_t dw = edge(destLeft + std::trunc(zoom * sw)) - dl;
+  const int64_t dh = edge(destTop + std::trunc(zoom * sh)) - dt;
   if (dw <= 0 || dh <= 0) return;
   // Rows clipped against the board; the source rows they show follow proportionally.
   const int64_t ys = std::max<int64_t>(dt, 0), ye = std::min<int64_t>(dt + dh, height_);
@@ -386,7 +390,8 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
     for (int64_t q = 0; q < visibleDest; ++q) {
       const int64_t row = std::min((ys + q - dt) * sh / dh, lastSource);
       const int index = Mod256(phase + visibleSource * q * 256 / visibleDest / period);
-      const int64_t shift = limited(Trunc64(zoom * amplitude * SinTable(index)));
+      const int64_t shift =
+          std::clamp(Trunc64(zoom * amplitude * SinTable(index)), -kShiftLimit, kShiftLimit);
       const int64_t left = dl + shift;
       // Only the columns that land on the board are visited.
       const int64_t i0 = std::max<int64_t>(0, -left);

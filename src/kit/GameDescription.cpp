@@ -13,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/GameJson.h"
 #include "data/JsonRead.h"
+#include "kit/BuildTarget.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
 #include "kit/JsonText.h"
@@ -100,6 +101,13 @@ void ReplaceFolder(const fs::path& target, const char* purpose,
   }
 }
 
+// The error of reading `file`, naming the file once: the data readers name it themselves.
+EDescriptionError ErrorIn(const fs::path& file, const std::exception& e) {
+  std::string text = e.what(), prefix = file.string() + ": ";
+  if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+  return EDescriptionError(file.string(), text);
+}
+
 json ReadJsonFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EDescriptionError(path.string(), "cannot open file");
@@ -120,7 +128,7 @@ void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& 
     throw EDescriptionError(path.string(),
                             (e.Path().empty() ? "/" : e.Path()) + ": expected " + e.Expected());
   } catch (const std::exception& e) {
-    throw EDescriptionError(path.string(), e.what());
+    throw ErrorIn(path, e);
   }
 }
 
@@ -136,7 +144,7 @@ void CopyEntry(const fs::path& from, const fs::path& to) {
   if (ec) throw EDescriptionError(from.string(), std::string("cannot copy: ") + ec.message());
 }
 
-void RunRecipes(const fs::path& file, const fs::path& gameDir) {
+std::vector<const Recipe*> ReadRecipes(const fs::path& file) {
   std::vector<const Recipe*> chosen;
   FromJsonFile(file, [&](const json& list) {
     JsonArray(list, "recipe names");
@@ -153,8 +161,7 @@ void RunRecipes(const fs::path& file, const fs::path& gameDir) {
       });
     }
   });
-  for (const Recipe* r : chosen)
-    r->run(gameDir.string());
+  return chosen;
 }
 
 // Building or dumping one folder into the other, or into itself, would copy the result into
@@ -196,7 +203,7 @@ int FolderCodePage(const std::string& dir) {
   return std::stoi(value);
 }
 
-void BuildGame(const std::string& srcDir, const std::string& outDir) {
+void BuildGame(const std::string& srcDir, const std::string& outDir, bool force) {
   fs::path src = FolderPath(srcDir), out = FolderPath(outDir);
   if (!fs::is_directory(src)) throw EDescriptionError(src.string(), "not a folder");
   for (const char* required : {kDataBaseJson, kMapTreeJson})
@@ -227,16 +234,21 @@ void BuildGame(const std::string& srcDir, const std::string& outDir) {
   }
   std::vector<uint8_t> dbBytes = db->SaveToBytes();
   std::vector<uint8_t> treeBytes = SaveMapTreeBytes(tree);
+  std::vector<const Recipe*> recipes;
+  if (fs::exists(src / kRecipesJson)) recipes = ReadRecipes(src / kRecipesJson);
 
+  CheckBuildTarget(out, force);
   ReplaceFolder(out, "build", [&](const fs::path& work) {
     for (const fs::directory_entry& e : fs::directory_iterator(src))
       if (!IsDescriptionFile(e.path().filename().string()))
         CopyEntry(e.path(), work / e.path().filename());
-    if (fs::exists(src / kRecipesJson)) RunRecipes(src / kRecipesJson, work);
+    for (const Recipe* r : recipes)
+      r->run(work.string());
     WriteDataFile((work / kDataBaseFile).string(), dbBytes);
     WriteDataFile((work / kMapTreeFile).string(), treeBytes);
     for (const auto& [id, bytes] : maps)
       WriteDataFile((work / MapFileName(id)).string(), bytes);
+    CarryOverIntoBuild(out, work);
   });
 }
 
@@ -254,7 +266,7 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
     } catch (const EDescriptionError&) {
       throw;
     } catch (const std::exception& e) {
-      throw EDescriptionError(file.string(), e.what());
+      throw ErrorIn(file, e);
     }
   };
   ReplaceFolder(outSrc, "dump", [&](const fs::path& work) {
@@ -277,9 +289,7 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
       if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile) || name[0] == '.')
         continue;
       // Save files belong to the player, not to the game.
-      if (lower.rfind("save", 0) == 0 && lower.size() > 4 &&
-          lower.substr(lower.size() - 4) == ".lsd")
-        continue;
+      if (IsSaveFileName(name) || name == kBuildMarkFile) continue;
       if (int id = MapIdOfUnitFile(name)) {
         char jsonName[16];
         std::snprintf(jsonName, sizeof jsonName, "%.4d.json", id);

@@ -36,11 +36,14 @@ int FolderCodePage(const std::string& dir);
 
 // Builds the game folder `out` from the description `src`. Everything is made in a temporary
 // folder next to `out`, which replaces `out` only when all went well; on an error `out` is left
-// as it was. Throws EDescriptionError.
-void BuildGame(const std::string& src, const std::string& out);
+// as it was. `out` must be missing, empty or built by the forge before (`force` also admits
+// another game folder); save files and other files the forge did not write there are kept.
+// Throws EDescriptionError.
+void BuildGame(const std::string& src, const std::string& out, bool force = false);
 
 // Writes the description of the game folder `gameDir` into `outSrc`, which must not exist yet
-// or be empty: the data files as JSON, every other file except save files copied. Building the
+// or be empty: the data files as JSON, every other file except save files and the build mark
+// copied. Building the
 // description gives the same data files again. Throws EDescriptionError.
 void DumpGame(const std::string& gameDir, const std::string& outSrc);
 

@@ -16,7 +16,7 @@ const std::array<std::array<Key, 8>, ibCount>& TMultiInput::KeyTable() {
     t[ibLeft] = {K::Left, K::Keypad4, K::H};
     t[ibRight] = {K::Right, K::Keypad6, K::L};
     t[ibUp] = {K::Up, K::Keypad8, K::K};
-    t[ibDecision] = {K::Space, K::Return, K::Z};
+    t[ibDecision] = {K::Space, K::Return, K::KeypadEnter, K::Z};
     t[ibCancel] = {K::Escape, K::Keypad0, K::Insert, K::X, K::C, K::V, K::B, K::N};
     for (int d = 0; d < 10; ++d) {
       t[ibDigit0 + d] = {static_cast<Key>(static_cast<int>(K::Keypad0) + d),

@@ -4,8 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/SampleData.h"
@@ -13,20 +18,27 @@
 #include "graphics/ImageWriters.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
+#include "support/TempDir.h"
 
 namespace velkor {
 namespace {
 
 #ifdef VELKOR_FORGE_EXE
 
+namespace fs = std::filesystem;
+using testing::TempDir;
+
 struct ForgeResult {
   int status;
   std::string out;
 };
 
-ForgeResult Forge(const std::string& args) {
+// Runs the tool with `env` (shell assignments) before it; standard error is part of the output
+// unless `stdoutOnly`.
+ForgeResult Forge(const std::string& args, const std::string& env = "", bool stdoutOnly = false) {
   // The shell appends the exit status, so no wait-status decoding is needed here.
-  std::string cmd = std::string(VELKOR_FORGE_EXE) + " " + args + " 2>&1; echo \"EXIT=$?\"";
+  std::string cmd = env + " " + std::string(VELKOR_FORGE_EXE) + " " + args +
+                    (stdoutOnly ? " 2>/dev/null" : " 2>&1") + "; echo \"EXIT=$?\"";
   FILE* p = popen(cmd.c_str(), "r");
   ForgeResult run{-1, ""};
   if (!p) return run;
@@ -42,6 +54,20 @@ ForgeResult Forge(const std::string& args) {
   return run;
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 TEST(Forge, ChecksTheDemoGame) {
   ForgeResult run = Forge("check " + std::string(VELKOR_BINARY_DIR) + "/games/demo");
   EXPECT_EQ(run.status, 0) << run.out;
@@ -50,7 +76,6 @@ TEST(Forge, ChecksTheDemoGame) {
 }
 
 TEST(Forge, CheckReportsTheBrokenFileAndOffset) {
-  namespace fs = std::filesystem;
   fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-broken";
   fs::remove_all(dir);
   WriteDemoGame(dir.string());
@@ -85,7 +110,6 @@ TEST(Forge, DumpsEveryKindAsJson) {
 // A game whose data names a missing face, a broken tileset picture and a missing sound, each
 // reported with the record that names it; the complete game passes.
 TEST(Forge, CheckListsMissingAndBrokenAssetsWithTheirRecords) {
-  namespace fs = std::filesystem;
   fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-assets";
   fs::remove_all(dir);
   WriteDemoGame(dir.string());
@@ -105,12 +129,11 @@ TEST(Forge, CheckListsMissingAndBrokenAssetsWithTheirRecords) {
   for (const char* line :
        {"missing: FaceSet/Nobody, named by hero 1 (Aren): face",
         "missing: Sound/Silence, named by system: sound 1", "World.png (",
-        "named by tileset 1 (World): picture", "3 asset reference(s) missing or broken"})
+        "named by tileset 1 (World): picture", "1 asset(s) do not load", "2 missing file(s)"})
     EXPECT_NE(bad.out.find(line), std::string::npos) << line << "\n" << bad.out;
 }
 
 TEST(Forge, ImageWritesAnRgbPngOrSaysWhy) {
-  namespace fs = std::filesystem;
   fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-image";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -126,6 +149,274 @@ TEST(Forge, ImageWritesAnRgbPngOrSaysWhy) {
   WriteFileBytes(in, {'B', 'M', 0});
   EXPECT_EQ(Forge("image " + in + " " + out).status, 1);
   EXPECT_EQ(Forge("image " + in).status, 2);
+}
+
+// What a build does with each kind of folder at OUT. The description is the smallest game; the
+// earlier build in "forge-built" had a map the new description lacks.
+TEST(Forge, BuildReplacesOnlyWhatItMadeAndKeepsSaves) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir& dir, const fs::path& out)> prepare;
+    const char* flags;
+    int status;
+    const char* message;  // in the output when not empty
+    Files kept;           // files at OUT afterwards, with their content
+    std::vector<std::string> absent;
+  };
+  auto writeAt = [](const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  auto game = [&](const TempDir&, const fs::path& out) {
+    writeAt(out / "VELKOR.LDB", "an old game");
+    writeAt(out / "Save01.lsd", "save 1");
+    writeAt(out / "Readme.txt", "by hand");
+  };
+  auto foreign = [&](const TempDir&, const fs::path& out) {
+    writeAt(out / "letters" / "mine.txt", "mine");
+  };
+  auto file = [&](const TempDir&, const fs::path& out) { writeAt(out, "a file"); };
+  const Files untouchedGame = {
+      {"VELKOR.LDB", "an old game"}, {"Save01.lsd", "save 1"}, {"Readme.txt", "by hand"}};
+  const Case cases[] = {
+      {"missing", [](const TempDir&, const fs::path&) {}, "", 0, "", {}, {}},
+      {"empty",
+       [](const TempDir&, const fs::path& out) { fs::create_directories(out); },
+       "",
+       0,
+       "",
+       {},
+       {}},
+      {"forge-built with saves",
+       [&](const TempDir& dir, const fs::path& out) {
+         dir.Write("old/database.json", "{}");
+         dir.Write("old/maptree.json", "{}");
+         dir.Write("old/maps/0001.json", "{}");
+         dir.Write("old/Picture/Sign.png", "the old sign");
+         dir.Write("old/Save01.lsd", "a save shipped with the game");
+         ASSERT_EQ(Forge("build " + (dir.path() / "old").string() + " " + out.string()).status, 0);
+         ASSERT_TRUE(fs::exists(out / "Map0001.lmu"));
+         // The player saved over the shipped save.
+         writeAt(out / "Save01.lsd", "save 1");
+         writeAt(out / "save15.LSD", "save 15");
+         writeAt(out / "Save02.lsd.broken", "unreadable save");
+         writeAt(out / "Picture" / "Mine.png", "added by hand");
+       },
+       "",
+       0,
+       "",
+       {{"Save01.lsd", "save 1"},
+        {"save15.LSD", "save 15"},
+        {"Save02.lsd.broken", "unreadable save"},
+        {"Picture/Mine.png", "added by hand"}},
+       {"Map0001.lmu", "Picture/Sign.png"}},
+      {"foreign folder",
+       foreign,
+       "",
+       1,
+       "holds files but no game",
+       {{"letters/mine.txt", "mine"}},
+       {kDataBaseFile}},
+      {"foreign folder, --force",
+       foreign,
+       "--force",
+       1,
+       "holds files but no game",
+       {{"letters/mine.txt", "mine"}},
+       {kDataBaseFile}},
+      {"regular file", file, "", 1, "is not a folder", {{"", "a file"}}, {}},
+      {"regular file, --force", file, "--force", 1, "is not a folder", {{"", "a file"}}, {}},
+      {"game folder", game, "", 1, "give --force", untouchedGame, {kDataBaseFile}},
+      {"game folder, --force",
+       game,
+       "--force",
+       0,
+       "",
+       {{"Save01.lsd", "save 1"}, {"Readme.txt", "by hand"}},
+       {"VELKOR.LDB"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("src/database.json", "{}");
+    dir.Write("src/maptree.json", "{}");
+    fs::path out = dir.path() / "out";
+    c.prepare(dir, out);
+    ForgeResult run =
+        Forge("build " + (dir.path() / "src").string() + " " + out.string() + " " + c.flags);
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
+    if (*c.message) {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << c.name << "\n" << run.out;
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(PeekHeader(ReadDataFile((out / kDataBaseFile).string())), kDataBaseHeader)
+          << c.name;
+      EXPECT_TRUE(fs::is_regular_file(out / kMapTreeFile)) << c.name;
+    }
+    for (const auto& [name, text] : c.kept)
+      EXPECT_EQ(ReadText(name.empty() ? out : out / name), text) << c.name << ": " << name;
+    for (const std::string& name : c.absent)
+      EXPECT_FALSE(fs::exists(out / name)) << c.name << ": " << name;
+    // No work folder is left next to OUT, whatever happened.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().filename().string()[0], '.') << c.name << ": " << e.path();
+  }
+}
+
+TEST(Forge, WrongInputsGetClearAnswers) {
+  TempDir dir;
+  std::string game = std::string(VELKOR_BINARY_DIR) + "/games/demo";
+  dir.Write("src/database.json", "{}");
+  dir.Write("src/maptree.json", "{}");
+  std::string src = (dir.path() / "src").string();
+  std::string broken = dir.Write("broken/Velkor.ldb", "\x0bLcfDataBase\x0b\x7f");
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } const cases[] = {
+      {"dump " + game, 1, game + ": is a folder, not a data file"},
+      {"dump " + game + "/Velkor.ini", 1, "Velkor.ini: not a game data file"},
+      {"dump " + game + "/Velkor.ldb --codepage 99999", 2, "such as 932"},
+      {"dump " + game + "/Velkor.ldb --codepage", 2, "usage: velkor-forge dump FILE"},
+      {"dump-game " + src + " " + (dir.path() / "d").string(), 1,
+       src + ": a game description, not a game folder; make the game with velkor-forge build"},
+      {"check " + src, 1, "a game description"},
+      {"check " + game + " --forse", 2, "unknown option --forse"},
+      {"build " + src, 2, "usage: velkor-forge build SRC OUT [--force]"},
+  };
+  for (const Case& c : cases) {
+    ForgeResult run = Forge(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
+  }
+  // A data file that does not load is named once, not by both the reader and the verb.
+  ForgeResult run =
+      Forge("dump-game " + dir.path().string() + "/broken " + (dir.path() / "d2").string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "Velkor.ldb"), 1u) << run.out;
+
+  // Help goes to standard output and names every verb and option.
+  ForgeResult help = Forge("--help", "", true);
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"check DIR", "dump FILE", "dump-game DIR OUTSRC", "build SRC OUT",
+                           "image FILE OUT.png", "demo DIR", "--codepage N", "--strict", "--force"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
+  EXPECT_EQ(Forge("", "", true).out, "");
+  EXPECT_EQ(Forge("").status, 2);
+}
+
+// The demo game's data files with their pictures and sounds.
+void WriteCheckedGame(const fs::path& dir) {
+  WriteDemoGame(dir.string());
+  kit::WriteDemoArt(dir.string());
+  kit::WriteDemoSounds(dir.string());
+}
+
+// Changes the database of the game folder `dir`.
+void EditDataBase(const fs::path& dir, const std::function<void(TLcfDataBase&)>& edit) {
+  auto db = std::make_unique<TLcfDataBase>();
+  db->LoadFromFile((dir / kDataBaseFile).string());
+  edit(*db);
+  WriteDataFile((dir / kDataBaseFile).string(), db->SaveToBytes());
+}
+
+// No runtime package: the user settings are an empty file of the test's own.
+std::string NoPackage(const TempDir& dir) {
+  return "VELKOR_RUNTIME_PACKAGE= VELKOR_CONFIG_FILE=" + dir.Write("settings.ini", "");
+}
+
+TEST(Forge, CheckFailsOnlyOnWhatDoesNotLoad) {
+  auto missingFace = [](const fs::path& game) {
+    EditDataBase(game, [](TLcfDataBase& db) { db.Player.Get(1).FaceName = "Nobody"; });
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& game)> change;
+    const char* flags;
+    int status;
+    const char* line;
+  } const cases[] = {
+      {"clean", [](const fs::path&) {}, "", 0, "check passed"},
+      {"missing asset", missingFace, "", 0,
+       "1 missing file(s) (warnings: --strict makes them failures)"},
+      {"missing asset, --strict", missingFace, "--strict", 1, "check failed"},
+      {"broken asset",
+       [](const fs::path& game) {
+         WriteFileBytes((game / "ChipSet" / "World.png").string(), {0x89, 'P', 'N', 'G', 9});
+       },
+       "", 1, "1 asset(s) do not load"},
+      {"broken data file",
+       [](const fs::path& game) {
+         auto bytes = ReadDataFile((game / "Map0001.lmu").string());
+         bytes.resize(bytes.size() / 2);
+         WriteDataFile((game / "Map0001.lmu").string(), bytes);
+       },
+       "", 1, "1 data file(s) do not load"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::path game = dir.path() / "game";
+    WriteCheckedGame(game);
+    c.change(game);
+    ForgeResult run = Forge("check " + game.string() + " " + c.flags, NoPackage(dir));
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << c.name << "\n" << run.out;
+  }
+}
+
+// Three heroes after the first name one missing face: one line, with the count and the hero
+// that names it first; a runtime package holding the face makes it found.
+TEST(Forge, CheckGroupsReferencesToOneMissingAsset) {
+  TempDir dir;
+  fs::path game = dir.path() / "game";
+  WriteCheckedGame(game);
+  EditDataBase(game, [](TLcfDataBase& db) {
+    db.Player.SetCount(4);
+    const char* names[] = {"Brin", "Cato", "Dara"};
+    for (int id = 2; id <= 4; ++id) {
+      db.Player.Get(id).Name = names[id - 2];
+      db.Player.Get(id).FaceName = "Nobody";
+    }
+  });
+  ForgeResult run = Forge("check " + game.string(), NoPackage(dir));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "FaceSet/Nobody"), 1u) << run.out;
+  EXPECT_NE(run.out.find("missing: FaceSet/Nobody, named 3 times, first by hero 2 (Brin): face"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("runtime package      none registered"), std::string::npos) << run.out;
+
+  fs::path package = dir.path() / "package";
+  fs::create_directories(package / "FaceSet");
+  fs::copy_file(game / "FaceSet" / "Faces.png", package / "FaceSet" / "Nobody.png");
+  ForgeResult found = Forge("check " + game.string() + " --strict",
+                            "VELKOR_CONFIG_FILE=" + dir.Write("settings.ini", "") +
+                                " VELKOR_RUNTIME_PACKAGE=" + package.string());
+  EXPECT_EQ(found.status, 0) << found.out;
+  EXPECT_NE(found.out.find("runtime package      " + package.string() + "/"), std::string::npos)
+      << found.out;
+  EXPECT_EQ(found.out.find("missing:"), std::string::npos) << found.out;
+}
+
+// Names and records come out in UTF-8: the bytes E4 and FC are a-umlaut and u-umlaut in 1252,
+// the default, and de and soft sign in 1251.
+TEST(Forge, CheckPrintsGameTextInUtf8) {
+  TempDir dir;
+  fs::path game = dir.path() / "game";
+  WriteCheckedGame(game);
+  EditDataBase(game, [](TLcfDataBase& db) {
+    db.Player.Get(1).Name = "J\xFCrgen";
+    db.Player.Get(1).FaceName = "B\xE4ume";
+  });
+  ForgeResult run = Forge("check " + game.string(), NoPackage(dir));
+  EXPECT_NE(run.out.find("missing: FaceSet/B\xC3\xA4ume, named by hero 1 (J\xC3\xBCrgen): face"),
+            std::string::npos)
+      << run.out;
+  ForgeResult cyrillic = Forge("check " + game.string() + " --codepage 1251", NoPackage(dir));
+  EXPECT_NE(cyrillic.out.find("missing: FaceSet/B\xD0\xB4ume, named by hero 1 (J\xD1\x8Crgen)"),
+            std::string::npos)
+      << cyrillic.out;
 }
 
 #endif

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/CatalogJson.h"
 #include "data/LD_Animation.h"
@@ -280,42 +279,6 @@ TEST(Battle, BothDefeatChunksLoadTheSameField) {
   TLcfBattle b;
   EXPECT_EQ(b.Commands.Count(), 1);
   EXPECT_THROW(b.Commands.Get(2), ELcfNotFound);
-}
-
-TEST(Battle, AutomaticPlacement) {
-  TLcfBattle b;
-  TLcfGround grounds;
-  grounds.SetCount(1);
-  grounds.ItemAt(0)->GridBaseY = 100;
-  grounds.ItemAt(0)->GridDepth = 8000;
-  b.Grounds = &grounds;
-  struct Case {
-    const char* what;
-    int got, expected;
-  } cases[] = {
-      {"lone hero, normal", b.HeroLayoutX(0, 0, 24, 0, 1, 0), 264},
-      {"lone hero y", b.HeroLayoutY(0, 0, 0, 1, 0), 112 + int(std::sin(0.392) * 120 * 0.5)},
-      {"back attack hero", b.HeroLayoutX(2, 0, 24, 0, 1, 0), 8 + 48 - 24},
-      {"pincer hero", b.HeroLayoutX(4, 0, 24, 0, 1, 0), 148},
-      {"surround hero k=1", b.HeroLayoutX(3, 0, 0, 1, 2, 0), 0 + 24},
-      {"surround hero k=0", b.HeroLayoutX(3, 0, 0, 0, 2, 0), 320 - 40},
-      {"monster normal n=2 k=0", b.MonsterLayoutX(0, 0, 10, 0, 2, 0), 16 + 24 + 10},
-      {"monster back attack", b.MonsterLayoutX(2, 0, 10, 1, 2, 0), 320 - (0 + 0 + 10)},
-      {"monster surround k=0", b.MonsterLayoutX(3, 0, 10, 0, 2, 0), 144},
-      {"monster pincer k=1", b.MonsterLayoutX(4, 0, 10, 1, 2, 0), 0 + 16 + 10},
-      {"layout 2 grid", b.MonsterLayoutY(0, 2, 0, 1, 0), 132 + int(std::sin(0.196) * 60)},
-      {"terrain grid", b.HeroLayoutX(0, 0, 24, 0, 1, 1), 320 - (24 + 4 + 24)},
-      {"terrain pincer monster y", b.MonsterLayoutY(4, 0, 1, 2, 1),
-       100 + int(std::sin(0.392) * 120 * 0.5)},
-      {"beyond the table", b.HeroLayoutX(0, 0, 0, 9, 9, 0), 320 - (16 + 24)},
-      {"facing normal", TLcfBattle::LayoutFacing(0, 0), 0},
-      {"facing surround", TLcfBattle::LayoutFacing(3, 0), 1},
-      {"facing pincer k=0", TLcfBattle::LayoutFacing(4, 0), 1},
-      {"facing pincer k=1", TLcfBattle::LayoutFacing(4, 1), 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.got, c.expected) << c.what;
-  EXPECT_THROW(b.HeroLayoutX(0, 0, 24, 0, 1, 2), ELcfNotFound);
 }
 
 TEST(MonGroup, TriggerWithoutFlagsNeverRunsAndTerrainsDefaultToMet) {

@@ -258,12 +258,33 @@ TEST(OrvaneBoardDraw, DegenerateInputsDrawNothing) {
     draw(board);
     EXPECT_EQ(Picture(board), empty) << "case " << i++;
   }
-  // Absurd zooms from game data cover the board with one pixel's colour instead of failing.
-  for (double zoom : {1e300, 1e-300}) {
-    TOrvaneBoard board = BlueBoard(4, 4);
-    board.ZoomDraw(2, 2, sheet, all, 1, 1, zoom);
-    board.RotateDraw(2, 2, sheet, all, 1, 1, 5, zoom);
-    board.WaveDraw(2, 2, sheet, all, 1, 1, 1000000, 1, 0, zoom);
+  // Absurd zooms from game data draw what the arithmetic in doubles gives instead of failing. At
+  // 1e300 the centre (2, 2) vanishes beside the half-size 1e300, so the 2×2 sheet's rectangle
+  // spans ±1e300 and every board pixel maps to column 2 × (x + 1e300) / 2e300 = 1 and row 1:
+  // index 4, 'd'. The wave's row q takes phase 1 × q × 256 / 4 / 3 = 0, 21, 42, 64; only row 0
+  // (sin 0 = 0) stays on the board, the others are pushed a million times 1e300 pixels aside.
+  // At 1e-300 every rectangle is empty.
+  struct Absurd {
+    const char* what;
+    std::function<void(TOrvaneBoard&, double)> draw;
+    std::vector<std::string> atHugeZoom;
+  } absurd[] = {
+      {"zoom",
+       [&](TOrvaneBoard& b, double z) { b.ZoomDraw(2, 2, sheet, all, 1, 1, z); },
+       {"dddd", "dddd", "dddd", "dddd"}},
+      {"rotate",
+       [&](TOrvaneBoard& b, double z) { b.RotateDraw(2, 2, sheet, all, 1, 1, 5, z); },
+       {"dddd", "dddd", "dddd", "dddd"}},
+      {"wave",
+       [&](TOrvaneBoard& b, double z) { b.WaveDraw(2, 2, sheet, all, 1, 1, 1000000, 3, 0, z); },
+       {"dddd", "....", "....", "...."}},
+  };
+  for (const Absurd& c : absurd) {
+    TOrvaneBoard huge = BlueBoard(4, 4), tiny = BlueBoard(4, 4);
+    c.draw(huge, 1e300);
+    c.draw(tiny, 1e-300);
+    EXPECT_EQ(Picture(huge), c.atHugeZoom) << c.what;
+    EXPECT_EQ(Picture(tiny), empty) << c.what;
   }
 }
 

@@ -39,6 +39,7 @@ TEST_F(Input, KeyTableMapsEveryButton) {
       {Key::K, bit(ibUp)},
       {Key::Space, bit(ibDecision)},
       {Key::Return, bit(ibDecision)},
+      {Key::KeypadEnter, bit(ibDecision)},
       {Key::Z, bit(ibDecision)},
       {Key::Escape, bit(ibCancel)},
       {Key::Keypad0, bit(ibCancel) | bit(ibDigit0)},
@@ -67,18 +68,28 @@ TEST_F(Input, KeyTableMapsEveryButton) {
 }
 
 TEST_F(Input, AltSilencesTheKeyboardButShiftAndMouseStillCount) {
-  Press(Key::LeftAlt);
-  Press(Key::Return);
-  Press(Key::LeftShift);
-  Event mouse;
-  mouse.type = Event::Type::MouseDown;
-  mouse.button = 1;
-  platform.PushEvent(mouse);
-  Frame();
-  EXPECT_EQ(input->Held, ButtonBit(ibShift) | ButtonBit(ibMouseLeft));
-  Release(Key::LeftAlt);
-  Frame();
-  EXPECT_TRUE(input->IsHeld(ibDecision));
+  // Alt with either Enter is the display's full-screen key, never a decision.
+  for (Key enter : {Key::Return, Key::KeypadEnter}) {
+    SCOPED_TRACE(std::string(platform::KeyName(enter)));
+    Press(Key::LeftAlt);
+    Press(enter);
+    Press(Key::LeftShift);
+    Event mouse;
+    mouse.type = Event::Type::MouseDown;
+    mouse.button = 1;
+    platform.PushEvent(mouse);
+    Frame();
+    EXPECT_EQ(input->Held, ButtonBit(ibShift) | ButtonBit(ibMouseLeft));
+    Release(Key::LeftAlt);
+    Frame();
+    EXPECT_TRUE(input->IsHeld(ibDecision));
+    Release(enter);
+    Release(Key::LeftShift);
+    mouse.type = Event::Type::MouseUp;
+    platform.PushEvent(mouse);
+    Frame();
+    EXPECT_EQ(input->Held, 0u);
+  }
 }
 
 TEST_F(Input, APressAndReleaseBetweenFramesIsStillANewPress) {
@@ -96,13 +107,25 @@ TEST_F(Input, FocusLossReleasesEverything) {
   Press(Key::Up);
   Frame();
   ASSERT_TRUE(input->IsHeld(ibUp));
-  Event lost;
-  lost.type = Event::Type::FocusLost;
-  platform.PushEvent(lost);
+  Event focus;
+  focus.type = Event::Type::FocusLost;
+  platform.PushEvent(focus);
+  // The platform forgets its keys when the focus goes; the key is still down, and it says so
+  // again, so only the input's own rule for an inactive window can release it.
+  Press(Key::Up);
   Frame();
+  ASSERT_TRUE(platform.IsKeyDown(Key::Up));
   EXPECT_EQ(input->Held, 0u);
   EXPECT_EQ(input->Pressed, 0u);
+  EXPECT_EQ(input->Repeated, 0u);
   EXPECT_EQ(input->Direction, 0);
+  // Back in front, the key that was held all along counts as a new press.
+  focus.type = Event::Type::FocusGained;
+  platform.PushEvent(focus);
+  Frame();
+  EXPECT_EQ(input->Held, ButtonBit(ibUp));
+  EXPECT_EQ(input->Pressed, ButtonBit(ibUp));
+  EXPECT_EQ(input->Direction, 8);
 }
 
 TEST_F(Input, TheAxisThatJoinedLastWinsSteadily) {

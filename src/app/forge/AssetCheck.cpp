@@ -2,57 +2,95 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
+#include "app/forge/VerbLine.h"
 #include "audio/AudioCheck.h"
 #include "graphics/ImageTools.h"
 #include "shell/Settings.h"
 
 namespace velkor::forge {
 
-int CheckAssets(const std::string& gameDir, const std::vector<TAssetReference>& references) {
+namespace {
+
+// One named file, however many records name it.
+struct TAsset {
+  const TAssetReference* first;  // the first record naming it, in data order
+  int count = 0;
+  bool missing = false;
+  std::string path;   // the file found
+  std::string error;  // why it does not load; empty when it does
+};
+
+// "named by R" once, "named N times, first by R" more often.
+std::string Referrers(const TAsset& a, int codePage) {
+  std::string record = GameTextForPrinting(a.first->Record, codePage);
+  if (a.count == 1) return "named by " + record;
+  return "named " + std::to_string(a.count) + " times, first by " + record;
+}
+
+}  // namespace
+
+TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
+                              const std::vector<TAssetReference>& references) {
   GameDir = gameDir;
   if (GameDir.empty() || GameDir.back() != '/') GameDir += '/';
-  GameCodePage = ReadGameCodePage(GameCodePage);
+  GameCodePage = codePage;
   ClearAssetCache();
 
-  std::vector<TImageReference> images;
-  int music = 0, sounds = 0, problems = 0;
   std::printf("assets\n");
-  // Each file is read once, however many records name it.
-  std::map<std::string, TAudioCheck> heard;
+  std::string package = GetRuntimePackageDir();
+  if (package.empty())
+    std::printf("  %-20s none registered: only the game folder was searched\n", "runtime package");
+  else
+    std::printf("  %-20s %s\n", "runtime package", PathForPrinting(package, codePage).c_str());
+
+  std::vector<TAsset> assets;
+  std::map<std::pair<std::string, std::string>, size_t> byName;
+  int images = 0, music = 0, sounds = 0;
   for (const TAssetReference& ref : references) {
+    ++(ref.Kind == AssetKind::Image ? images : ref.Kind == AssetKind::Music ? music : sounds);
+    auto [at, added] = byName.emplace(std::make_pair(ref.Folder, ref.Name), assets.size());
+    if (added) assets.push_back(TAsset{&ref, 0, false, "", ""});
+    ++assets[at->second].count;
+  }
+
+  // A name that is not found is never opened: it could name anything outside the game.
+  std::vector<TImageReference> foundImages;
+  for (TAsset& a : assets) {
+    const TAssetReference& ref = *a.first;
+    a.path = FindAssetFile(ref.Name, ref.Folder, ref.Kind);
+    a.missing = a.path.empty() || a.path == ref.Name;
+    if (a.missing) continue;
     if (ref.Kind == AssetKind::Image) {
-      images.push_back({ref.Name, ref.Folder, ref.Record});
+      foundImages.push_back({ref.Name, ref.Folder, ref.Record});
       continue;
     }
-    bool isMusic = ref.Kind == AssetKind::Music;
-    ++(isMusic ? music : sounds);
-    std::string path = FindAssetFile(ref.Name, ref.Folder, ref.Kind);
-    std::string key = ref.Folder + "\n" + path;
-    auto it = heard.find(key);
-    if (it == heard.end())
-      it = heard.emplace(key, isMusic ? CheckMusicFile(path) : CheckSoundFile(path)).first;
-    if (it->second.ok) continue;
-    ++problems;
-    if (path == ref.Name)
-      std::printf("  missing: %s/%s, named by %s\n", ref.Folder.c_str(), ref.Name.c_str(),
-                  ref.Record.c_str());
-    else
-      std::printf("  broken: %s (%s), named by %s\n", path.c_str(), it->second.reason.c_str(),
-                  ref.Record.c_str());
+    TAudioCheck heard =
+        ref.Kind == AssetKind::Music ? CheckMusicFile(a.path) : CheckSoundFile(a.path);
+    if (!heard.ok) a.error = heard.reason.empty() ? "does not load" : heard.reason;
   }
-  for (const TImageProblem& p : CheckImages(images)) {
-    ++problems;
-    if (p.Missing)
-      std::printf("  missing: %s/%s, named by %s\n", p.Reference.Folder.c_str(),
-                  p.Reference.Name.c_str(), p.Reference.Record.c_str());
-    else
-      std::printf("  broken: %s (%s), named by %s\n", p.Path.c_str(), p.Error.c_str(),
-                  p.Reference.Record.c_str());
+  for (const TImageProblem& p : CheckImages(foundImages)) {
+    TAsset& a = assets[byName.at({p.Reference.Folder, p.Reference.Name})];
+    a.error = p.Error.empty() ? "does not load" : p.Error;
   }
-  std::printf("  %-20s %7zu images, %d music, %d sounds named; %d missing or broken\n",
-              "references", images.size(), music, sounds, problems);
-  return problems;
+
+  TAssetCheckResult result;
+  for (const TAsset& a : assets) {
+    if (a.missing || a.error.empty()) continue;
+    ++result.broken;
+    std::printf("  broken: %s (%s), %s\n", PathForPrinting(a.path, codePage).c_str(),
+                PathForPrinting(a.error, codePage).c_str(), Referrers(a, codePage).c_str());
+  }
+  for (const TAsset& a : assets) {
+    if (!a.missing) continue;
+    ++result.missing;
+    std::string name = GameTextForPrinting(a.first->Folder + "/" + a.first->Name, codePage);
+    std::printf("  missing: %s, %s\n", name.c_str(), Referrers(a, codePage).c_str());
+  }
+  std::printf("  %-20s %7d images, %d music, %d sounds named; %zu files, %d missing, %d broken\n",
+              "references", images, music, sounds, assets.size(), result.missing, result.broken);
+  return result;
 }
 
 }  // namespace velkor::forge

@@ -1,5 +1,5 @@
 // The asset part of the check verb: resolves and loads the files a game's data names and prints
-// the missing and broken ones.
+// one line per missing or broken asset, however many records name it.
 #pragma once
 
 #include <string>
@@ -9,7 +9,14 @@
 
 namespace velkor::forge {
 
-// Prints a summary and one line per problem; returns the number of problems.
-int CheckAssets(const std::string& gameDir, const std::vector<TAssetReference>& references);
+struct TAssetCheckResult {
+  int missing = 0;  // assets no file was found for
+  int broken = 0;   // files found that do not load
+};
+
+// Prints where it searched, the problems and a summary. Names and records are printed in UTF-8,
+// converted from `codePage`, the code page the names are looked up in.
+TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
+                              const std::vector<TAssetReference>& references);
 
 }  // namespace velkor::forge

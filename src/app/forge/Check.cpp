@@ -1,7 +1,9 @@
-// check DIR: loads the database, the map tree and every map unit of a game folder and reports,
-// per file, the records per section and the chunks skipped as unknown or wrongly sized; then
-// resolves every image, music and sound file the data names and loads it as the runtime would,
-// listing the missing and the broken ones with the record that names them.
+// check DIR [--strict] [--codepage N]: loads the database, the map tree and every map unit of a
+// game folder and reports, per file, the records per section and the chunks skipped as unknown
+// or wrongly sized; then resolves every image, music and sound file the data names and loads it
+// as the runtime would, listing each missing and broken one once with the record that names it
+// first. Data files that do not load and assets that do not decode fail the check; missing
+// assets are warnings (real games name files they never use) unless --strict.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,22 +41,21 @@ bool IsMapUnitName(const std::string& name) {
 
 }  // namespace
 
-int CheckVerb(const Args& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: velkor-forge check DIR\n");
-    return 2;
-  }
-  const std::string& dir = args[0];
-  int errors = 0;
+int CheckVerb(const TVerbLine& line) {
+  const std::string& dir = line.Words[0];
+  RequireGameFolder(dir);
+  std::string dbPath = FindDataFile(dir, kDataBaseFile);
+  int codePage = ChooseCodePage(line, dir);
+  int errors = 0, warnings = 0;
   auto fail = [&](const std::exception& e) {
     std::printf("  ERROR: %s\n", e.what());
     ++errors;
   };
 
   TAssetReferences assets;
-  std::string dbPath = FindDataFile(dir, kDataBaseFile);
   std::printf("%s\n", dbPath.c_str());
   try {
+    RequireRegularFile(dbPath);
     auto db = std::make_unique<TLcfDataBase>();
     std::vector<TSectionReport> report;
     db->LoadFromFile(dbPath, &report);
@@ -73,6 +74,7 @@ int CheckVerb(const Args& args) {
   std::vector<std::string> mapFiles;
   try {
     TLcfMapTree tree;
+    RequireRegularFile(treePath);
     std::vector<uint8_t> bytes = ReadDataFile(treePath);
     TCatalogReader r(bytes.data(), bytes.size(), treePath);
     tree.ClearTree();
@@ -87,8 +89,9 @@ int CheckVerb(const Args& args) {
       if (e.Id() < 1 || e.IsArea()) continue;
       std::string name = MapFileName(e.Id());
       std::error_code exists;
-      if (!std::filesystem::exists(FindDataFile(dir, name), exists))
-        std::printf("  warning: map %d has no file %s\n", e.Id(), name.c_str());
+      if (std::filesystem::exists(FindDataFile(dir, name), exists)) continue;
+      std::printf("  missing: map %d has no file %s\n", e.Id(), name.c_str());
+      ++warnings;
     }
   } catch (const std::exception& e) {
     fail(e);
@@ -101,6 +104,7 @@ int CheckVerb(const Args& args) {
   for (const std::string& path : mapFiles) {
     std::printf("%s\n", path.c_str());
     try {
+      RequireRegularFile(path);
       std::vector<uint8_t> bytes = ReadDataFile(path);
       auto map = std::make_unique<TLcfMap>();
       TCatalogReader r(bytes.data(), bytes.size(), path);
@@ -114,11 +118,16 @@ int CheckVerb(const Args& args) {
       fail(e);
     }
   }
-  int assetProblems = CheckAssets(dir, assets.References());
-  if (errors) std::printf("%d file(s) with errors\n", errors);
-  if (assetProblems) std::printf("%d asset reference(s) missing or broken\n", assetProblems);
-  if (assetProblems) return 1;
-  return errors ? 1 : 0;
+  TAssetCheckResult found = CheckAssets(dir, codePage, assets.References());
+  warnings += found.missing;
+  if (errors) std::printf("%d data file(s) do not load\n", errors);
+  if (found.broken) std::printf("%d asset(s) do not load\n", found.broken);
+  if (warnings)
+    std::printf("%d missing file(s)%s\n", warnings,
+                line.Strict ? "" : " (warnings: --strict makes them failures)");
+  bool failed = errors || found.broken || (line.Strict && warnings);
+  std::printf("check %s\n", failed ? "failed" : "passed");
+  return failed ? 1 : 0;
 }
 
 }  // namespace velkor::forge

@@ -1,9 +1,11 @@
 // dump FILE: any data file as readable JSON; strings are converted from the game's code page
-// (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252).
+// (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252). Anything
+// else, a folder included, is refused by name.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "app/forge/Verbs.h"
@@ -39,22 +41,10 @@ json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
 
 }  // namespace
 
-int DumpVerb(const Args& args) {
-  std::string file;
-  int codePage = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--codepage" && i + 1 < args.size())
-      codePage = std::stoi(args[++i]);
-    else if (file.empty())
-      file = args[i];
-    else
-      file.clear();
-  }
-  if (file.empty()) {
-    std::fprintf(stderr, "usage: velkor-forge dump FILE [--codepage N]\n");
-    return 2;
-  }
-  if (!codePage) codePage = kit::FolderCodePage(std::filesystem::path(file).parent_path().string());
+int DumpVerb(const TVerbLine& line) {
+  const std::string& file = line.Words[0];
+  RequireRegularFile(file);
+  int codePage = ChooseCodePage(line, std::filesystem::path(file).parent_path().string());
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
   json out = json::object();
@@ -73,7 +63,8 @@ int DumpVerb(const Args& args) {
   } else if (header == kSaveDataHeader) {
     out = DumpSections(bytes, file);
   } else {
-    throw ECatalogReadError(file, 0, kWrongHeaderError);
+    throw std::runtime_error(file +
+                             ": not a game data file (a database, map tree, map or save file)");
   }
   std::string text = kit::JsonText(out);
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -6,9 +6,9 @@
 
 namespace velkor::forge {
 
-int ImageVerb(const Args& args) {
+int ImageVerb(const TVerbLine& line) {
   std::vector<std::string> words = {"image"};
-  words.insert(words.end(), args.begin(), args.end());
+  words.insert(words.end(), line.Words.begin(), line.Words.end());
   std::vector<char*> argv;
   for (std::string& w : words)
     argv.push_back(w.data());

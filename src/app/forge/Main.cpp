@@ -9,24 +9,62 @@ namespace velkor::forge {
 namespace {
 
 const Verb kVerbs[] = {
-    {"check", "check DIR            load every data file of a game folder and report on it",
-     CheckVerb},
-    {"dump", "dump FILE [--codepage N]  print a data file as JSON", DumpVerb},
-    {"demo", "demo DIR             write the minimal demo game's data files into DIR", DemoVerb},
-    {"build", "build SRC OUT        build the game folder OUT from the description SRC", BuildVerb},
-    {"dump-game", "dump-game DIR OUTSRC  write the description of the game folder DIR into OUTSRC",
+    {"check", "DIR", kStrictOption | kCodePageOption,
+     "load every data file of a game folder and every asset its data names, and report", CheckVerb},
+    {"dump", "FILE", kCodePageOption, "print one data file (.ldb, .lmt, .lmu, .lsd) as JSON",
+     DumpVerb},
+    {"dump-game", "DIR OUTSRC", 0,
+     "write the description of the game folder DIR into the new or empty folder OUTSRC",
      DumpGameVerb},
-    {"image", "image FILE OUT.png   decode an image as the runtime does and write it as RGB PNG",
+    {"build", "SRC OUT", kForceOption, "build the game folder OUT from the description SRC",
+     BuildVerb},
+    {"image", "FILE OUT.png", 0, "decode an image as the runtime does and write it as RGB PNG",
      ImageVerb},
-    {"demo-source", "demo-source DIR      write the demo game's JSON description into DIR",
-     DemoSourceVerb},
+    {"demo", "DIR", 0, "write the minimal demo game's data files into DIR", DemoVerb},
+    {"demo-source", "DIR", 0, "write the demo game's JSON description into DIR", DemoSourceVerb},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: velkor-forge VERB ARGS...\n");
+const struct {
+  unsigned option;
+  const char* name;
+  const char* help;
+} kOptions[] = {
+    {kCodePageOption, "--codepage N",
+     "code page of the game's texts and names (932, 1252, ...);\n"
+     "                 default: the CodePage of its Velkor.ini, else 1252"},
+    {kForceOption, "--force",
+     "also replace a game folder the forge did not build (its save files\n"
+     "                 and files the build does not make are kept); never a file"},
+    {kStrictOption, "--strict", "count missing assets as failures, not warnings"},
+};
+
+size_t WordCount(const char* words) {
+  size_t count = 0;
+  for (const char* c = words; *c; ++c)
+    if (*c != ' ' && (c == words || c[-1] == ' ')) ++count;
+  return count;
+}
+
+std::string UsageLine(const Verb& v) {
+  std::string line = std::string("velkor-forge ") + v.name + " " + v.words;
+  for (const auto& o : kOptions)
+    if (v.options & o.option) line += std::string(" [") + o.name + "]";
+  return line;
+}
+
+void PrintHelp(FILE* to) {
+  std::fprintf(to, "usage: velkor-forge VERB ARGS...\n\nverbs:\n");
   for (const Verb& v : kVerbs)
-    std::fprintf(stderr, "  velkor-forge %s\n", v.usage);
-  return 2;
+    std::fprintf(to, "  %s\n      %s\n", UsageLine(v).c_str(), v.summary);
+  std::fprintf(to, "\noptions:\n");
+  for (const auto& o : kOptions)
+    std::fprintf(to, "  %-14s %s\n", o.name, o.help);
+  std::fprintf(to, "  %-14s %s\n", "--help", "this text; after a verb, that verb's usage");
+  std::fprintf(to, "\nexit status: 0 done (check: no failures), 1 failed, 2 wrong command line\n");
+}
+
+bool WantsHelp(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "help";
 }
 
 }  // namespace
@@ -34,17 +72,35 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace velkor::forge;
-  if (argc < 2) return Usage();
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return 2;
+  }
   std::string name = argv[1];
-  Args args(argv + 2, argv + argc);
+  if (WantsHelp(name)) {
+    PrintHelp(stdout);
+    return 0;
+  }
+  std::vector<std::string> args(argv + 2, argv + argc);
   for (const Verb& v : kVerbs) {
     if (name != v.name) continue;
+    for (const std::string& arg : args) {
+      if (arg != "--help" && arg != "-h") continue;
+      std::printf("usage: %s\n  %s\n", UsageLine(v).c_str(), v.summary);
+      return 0;
+    }
     try {
-      return v.run(args);
+      return v.run(ParseVerbLine(args, WordCount(v.words), v.options));
+    } catch (const EUsageError& e) {
+      std::fprintf(stderr, "velkor-forge %s: %s\nusage: %s\n", v.name, e.what(),
+                   UsageLine(v).c_str());
+      return 2;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "velkor-forge %s: %s\n", v.name, e.what());
       return 1;
     }
   }
-  return Usage();
+  std::fprintf(stderr, "velkor-forge: unknown verb \"%s\"\n\n", name.c_str());
+  PrintHelp(stderr);
+  return 2;
 }

@@ -1,27 +1,26 @@
 // The verbs of velkor-forge. Each verb is one function in its own file; add a verb by declaring
-// it here and listing it in kVerbs (Main.cpp).
+// it here and listing it in kVerbs (Main.cpp) with its words and options.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "app/forge/VerbLine.h"
 
 namespace velkor::forge {
 
-using Args = std::vector<std::string>;
-
-// Each returns the process exit status.
-int CheckVerb(const Args& args);       // check DIR
-int DumpVerb(const Args& args);        // dump FILE [--codepage N]
-int DemoVerb(const Args& args);        // demo DIR
-int BuildVerb(const Args& args);       // build SRC OUT
-int DumpGameVerb(const Args& args);    // dump-game DIR OUTSRC
-int ImageVerb(const Args& args);       // image FILE OUT.png
-int DemoSourceVerb(const Args& args);  // demo-source DIR
+// Each returns the process exit status: 0 done, 1 failed.
+int CheckVerb(const TVerbLine& line);       // check DIR [--strict] [--codepage N]
+int DumpVerb(const TVerbLine& line);        // dump FILE [--codepage N]
+int DemoVerb(const TVerbLine& line);        // demo DIR
+int BuildVerb(const TVerbLine& line);       // build SRC OUT [--force]
+int DumpGameVerb(const TVerbLine& line);    // dump-game DIR OUTSRC
+int ImageVerb(const TVerbLine& line);       // image FILE OUT.png
+int DemoSourceVerb(const TVerbLine& line);  // demo-source DIR
 
 struct Verb {
   const char* name;
-  const char* usage;
-  int (*run)(const Args& args);
+  const char* words;  // the words it takes, such as "SRC OUT"
+  unsigned options;   // VerbOption bits
+  const char* summary;
+  int (*run)(const TVerbLine& line);
 };
 
 }  // namespace velkor::forge

@@ -1,0 +1,102 @@
+#include "app/forge/VerbLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "data/GameData.h"
+#include "kit/GameDescription.h"
+#include "platform/CodePage.h"
+
+namespace velkor::forge {
+
+namespace {
+
+int ParseCodePage(const std::string& text) {
+  bool digits = !text.empty() && text.size() <= 5 &&
+                std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c); });
+  int codePage = digits ? std::stoi(text) : 0;
+  std::string probe;
+  if (!codePage || !platform::CodePageToUtf8("A", codePage, probe))
+    throw EUsageError("--codepage " + text + ": not a code page this system converts (such as " +
+                      "932, 936, 949, 950, 1250, 1251, 1252)");
+  return codePage;
+}
+
+}  // namespace
+
+TVerbLine ParseVerbLine(const std::vector<std::string>& args, size_t wordCount, unsigned accepted) {
+  TVerbLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if ((accepted & kCodePageOption) && arg == "--codepage") {
+      if (i + 1 == args.size()) throw EUsageError("--codepage needs a number");
+      line.CodePage = ParseCodePage(args[++i]);
+    } else if ((accepted & kCodePageOption) && arg.rfind("--codepage=", 0) == 0) {
+      line.CodePage = ParseCodePage(arg.substr(11));
+    } else if ((accepted & kForceOption) && arg == "--force") {
+      line.Force = true;
+    } else if ((accepted & kStrictOption) && arg == "--strict") {
+      line.Strict = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw EUsageError("unknown option " + arg);
+    } else {
+      line.Words.push_back(arg);
+    }
+  }
+  if (line.Words.size() != wordCount)
+    throw EUsageError("expected " + std::to_string(wordCount) + " argument(s), got " +
+                      std::to_string(line.Words.size()));
+  return line;
+}
+
+int ChooseCodePage(const TVerbLine& line, const std::string& dir) {
+  return line.CodePage ? line.CodePage : kit::FolderCodePage(dir);
+}
+
+void RequireRegularFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) throw std::runtime_error(path + ": no such file");
+  if (status.type() == fs::file_type::directory)
+    throw std::runtime_error(path + ": is a folder, not a data file");
+  if (status.type() != fs::file_type::regular)
+    throw std::runtime_error(path + ": not a regular file");
+}
+
+void RequireGameFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw std::runtime_error(dir + ": not a folder");
+  if (fs::exists(FindDataFile(dir, kDataBaseFile), ec)) return;
+  if (fs::exists(FindDataFile(dir, kit::kDataBaseJson), ec))
+    throw std::runtime_error(dir + ": a game description, not a game folder; make the game " +
+                             "with velkor-forge build " + dir + " OUT");
+  throw std::runtime_error(dir + ": no game here (no " + kDataBaseFile + ")");
+}
+
+std::string GameTextForPrinting(const std::string& bytes, int codePage) {
+  std::string utf8;
+  if (platform::CodePageToUtf8(bytes, codePage, utf8)) return utf8;
+  utf8.clear();
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      utf8 += escaped;
+    }
+  }
+  return utf8;
+}
+
+std::string PathForPrinting(const std::string& path, int codePage) {
+  std::string same;
+  if (platform::CodePageToUtf8(path, 65001, same)) return path;
+  return GameTextForPrinting(path, codePage);
+}
+
+}  // namespace velkor::forge
