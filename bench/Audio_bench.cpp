@@ -1,5 +1,5 @@
 // The cost of the mix (16 sounds and a dense MIDI file through the SoundFont) per second of
-// audio, and of loading a 100 KB MIDI file.
+// audio, heard and unheard, and of loading a 100 KB MIDI file.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,7 +41,9 @@ void BM_MidiLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MidiLoad)->Unit(benchmark::kMillisecond);
 
-// One iteration renders one second of audio; below 100 ms is under 10 % of a core.
+// One iteration renders one second of audio; below 100 ms is under 10 % of a core. Argument 1
+// renders to an output nobody hears (a headless run without a WAV file): the same clocks,
+// no samples.
 void BM_MixOneSecond(benchmark::State& state) {
   const std::string folder = std::filesystem::temp_directory_path() / "velkor_audio_bench";
   std::filesystem::create_directories(folder);
@@ -52,7 +54,8 @@ void BM_MixOneSecond(benchmark::State& state) {
         .write(reinterpret_cast<const char*>(song.data()),
                static_cast<std::streamsize>(song.size()));
   }
-  TAudioMelorn melorn(TAudioEngine::Output::Headless);
+  TAudioMelorn melorn(state.range(0) == 1 ? TAudioEngine::Output::HeadlessSilent
+                                          : TAudioEngine::Output::Headless);
   melorn.InitWave();
   const std::string soundFont = FindSoundFont("");
   if (soundFont.empty() ||
@@ -83,7 +86,7 @@ void BM_MixOneSecond(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_MixOneSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixOneSecond)->ArgName("unheard")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velkor

@@ -1,5 +1,6 @@
-// The MIDI loader, then 200000 timer calls of the sequencer into an output that drops
-// everything: no crash, and bounded work per call.
+// The MIDI loader, then the sequencer into an output that drops everything: its start-up,
+// settings and fades at the speed the input picks, then its ends and loops a hundred times
+// faster. No crash, and a few thousand timer calls per input.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,7 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   player.Play();
   player.SetSpeed(static_cast<int>(size % 10001));
-  for (int i = 0; i < 200000; ++i, ++clock.ms)
+  player.SetVolume(static_cast<int>(size % 101));
+  player.SetPanpot(static_cast<int>(size % 89));
+  for (int i = 0; i < 1000; ++i, ++clock.ms)
+    player.TimerCall();
+  player.FadeOut(300);
+  for (int i = 0; i < 500; ++i, ++clock.ms)
+    player.TimerCall();
+  player.FadeIn(200);
+  // At the highest speed even a long piece reaches its end and loops within these calls.
+  player.SetSpeed(10000);
+  for (int i = 0; i < 2500; ++i, ++clock.ms)
     player.TimerCall();
   return 0;
 }

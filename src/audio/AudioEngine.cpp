@@ -12,7 +12,7 @@ TAudioEngine::TAudioEngine(Output output) : output_(output) {
     if (!device_) output_ = Output::Silent;
   }
   if (output_ == Output::Silent) device_ = platform::OpenSilentAudioDevice(kAudioRate, render);
-  if (output_ == Output::Headless) {
+  if (output_ == Output::Headless || output_ == Output::HeadlessSilent) {
     auto headless = std::make_unique<platform::HeadlessAudioDevice>(render);
     headless_ = headless.get();
     device_ = std::move(headless);
@@ -45,8 +45,13 @@ void TAudioEngine::Render(float* stereo, int frames) {
         source->Millisecond();
     }
     const int chunk = std::min(frames - done, kFramesPerMillisecond - frameInMillisecond_);
-    for (TAudioSource* source : sources_)
-      source->Mix(stereo + 2 * done, chunk);
+    const bool synthesize = Synthesizes();
+    for (TAudioSource* source : sources_) {
+      if (synthesize)
+        source->Mix(stereo + 2 * done, chunk);
+      else
+        source->Skip(chunk);
+    }
     done += chunk;
     frameInMillisecond_ += chunk;
     if (frameInMillisecond_ == kFramesPerMillisecond) {

@@ -29,11 +29,17 @@ class TAudioSource {
   virtual void Millisecond() {}
   // Adds `frames` stereo frames to `stereo`.
   virtual void Mix(float* stereo, int frames) = 0;
+  // Moves on by `frames` exactly as Mix would (positions, ends, loops) without computing a
+  // sample: what an output that nobody hears does.
+  virtual void Skip(int frames) = 0;
 };
 
 class TAudioEngine {
  public:
-  enum class Output { Device, Silent, Headless };
+  // Device: the sound device. Silent: real time on a thread of its own, heard by nobody.
+  // Headless: rendered on demand (for a WAV file and tests). HeadlessSilent: on demand, heard
+  // by nobody. Silent and HeadlessSilent keep every clock running but compute no samples.
+  enum class Output { Device, Silent, Headless, HeadlessSilent };
   // Device falls back to Silent when the machine has no sound device.
   explicit TAudioEngine(Output output);
   ~TAudioEngine();
@@ -46,8 +52,11 @@ class TAudioEngine {
   void RemoveSource(TAudioSource* source);
   void SetMasterGain(float gain) { masterGain_ = gain; }
   bool HasSoundDevice() const { return output_ == Output::Device; }
+  // False when nobody hears the output: the sources are only moved on, and no synthesizer
+  // need be loaded.
+  bool Synthesizes() const { return output_ == Output::Device || output_ == Output::Headless; }
 
-  // Renders on the caller's thread; only for the headless output (does nothing otherwise).
+  // Renders on the caller's thread; only for the headless outputs (does nothing otherwise).
   void RenderHeadless(float* stereo, int frames);
   // The render function itself; the device calls it with the lock held.
   void Render(float* stereo, int frames);

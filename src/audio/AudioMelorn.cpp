@@ -55,6 +55,8 @@ bool TAudioMelorn::InitMidiWith(std::unique_ptr<TMidiOutput> output) {
 bool TAudioMelorn::InitMidi() {
   try {
     if (MidiPlayer) return true;
+    // Nobody hears a muted or headless output: the sequencer runs without a synthesizer.
+    if (!engine_.Synthesizes()) return InitMidiWith(std::make_unique<TNullMidiOutput>());
     // Loading the SoundFont takes a while; the device keeps playing meanwhile.
     const std::string soundFont = FindSoundFont(ReadUserSetting("Velkor", "SoundFont"));
     return InitMidiWith(std::make_unique<TFluidSynthOutput>(soundFont, kAudioRate));

@@ -7,7 +7,7 @@
 namespace velkor {
 
 struct TAudioConfig {
-  bool mute = false;       // renders and advances, but nothing is heard (or written)
+  bool mute = false;       // advances without computing a sample; nothing is heard (or written)
   int volume = 100;        // master volume 0..100, linear in amplitude
   bool headless = false;   // no device: the shell renders 1/60 s per frame tick
   std::string outputPath;  // headless only: WAV file to write, empty for none

@@ -19,7 +19,7 @@ namespace {
 void QuietLog(int, const char*, void*) {}
 }  // namespace
 
-TFluidSynthOutput::TFluidSynthOutput(const std::string& soundFont, int rate)
+TFluidSynthOutput::TFluidSynthOutput(const std::string& soundFont, int rate, bool loadAllSamples)
     : library_(std::make_unique<Library>()) {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, QuietLog, nullptr);
@@ -30,6 +30,9 @@ TFluidSynthOutput::TFluidSynthOutput(const std::string& soundFont, int rate)
   // messages always give the same samples.
   fluid_settings_setint(library_->settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(library_->settings, "synth.cpu-cores", 1);
+  // A General MIDI SoundFont is 150 MB, of which a piece uses a few instruments: the samples of
+  // an instrument are read when a channel selects it and freed when no channel holds it.
+  fluid_settings_setint(library_->settings, "synth.dynamic-sample-loading", loadAllSamples ? 0 : 1);
   library_->synth = new_fluid_synth(library_->settings);
   if (library_->synth == nullptr) {
     delete_fluid_settings(library_->settings);

@@ -13,8 +13,9 @@ namespace velkor {
 
 class TFluidSynthOutput : public TMidiOutput {
  public:
-  // EAudioError when the synthesizer or the SoundFont cannot be loaded.
-  TFluidSynthOutput(const std::string& soundFont, int rate);
+  // EAudioError when the synthesizer or the SoundFont cannot be loaded. The samples of an
+  // instrument are read when a channel selects it, unless `loadAllSamples` reads them all now.
+  TFluidSynthOutput(const std::string& soundFont, int rate, bool loadAllSamples = false);
   ~TFluidSynthOutput() override;
   void ShortMessage(uint32_t message) override;
   void LongMessage(const uint8_t* bytes, size_t size) override;

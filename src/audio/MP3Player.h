@@ -32,13 +32,21 @@ class TMP3Player : public TAudioSource {
 
   void Millisecond() override;
   void Mix(float* stereo, int frames) override;
+  void Skip(int frames) override;
 
   bool Playing() const { return playing_; }
   bool Looped() const { return looped_; }
   int FadeLevel() const { return fade_.level; }
+  int Attenuation() const { return attenuation_; }
+  int Speed() const { return speed_; }
+  int Pan() const { return pan_; }
 
  private:
+  template <bool kMix>
+  void Advance(float* stereo, int frames);
+  template <bool kMix>
   bool Refill();
+  int Count(int frames);
 
   const TAudioClock& clock_;
   std::unique_ptr<TMp3Decoder> decoder_;
@@ -55,6 +63,10 @@ class TMP3Player : public TAudioSource {
   size_t bufferFrames_ = 0;
   uint64_t position_ = 0;    // into buffer_, in frames with 32 fraction bits
   uint64_t passFrames_ = 0;  // frames consumed in this pass, for Position
+  // Skip counts what Mix would decode: the frames of one pass (-1 until counted) and those
+  // of this pass already counted.
+  int64_t streamFrames_ = -1;
+  int64_t countedFrames_ = 0;
 };
 
 }  // namespace velkor

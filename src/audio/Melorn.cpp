@@ -40,9 +40,12 @@ int32_t MelornCreate() {
   if (gMelorn) return 0;
   try {
     const TAudioConfig& config = AudioConfig();
+    // Only a device or a WAV file is heard; otherwise the players keep time and compute no
+    // sample.
     TAudioEngine::Output output = TAudioEngine::Output::Device;
     if (config.headless)
-      output = TAudioEngine::Output::Headless;
+      output = config.mute || config.outputPath.empty() ? TAudioEngine::Output::HeadlessSilent
+                                                        : TAudioEngine::Output::Headless;
     else if (config.mute)
       output = TAudioEngine::Output::Silent;
     const float gain = config.mute ? 0.0f : static_cast<float>(config.volume) / 100.0f;

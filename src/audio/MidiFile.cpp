@@ -107,8 +107,9 @@ void Merge(std::vector<TrackReader>& tracks, TMidiSong& song) {
   // Smallest next tick first, the lower track number on a tie.
   using Entry = std::pair<int64_t, size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  // A track holding nothing after its first delta has no event to give and is left out.
   for (size_t t = 0; t < tracks.size(); ++t)
-    queue.emplace(tracks[t].nextTick, t);
+    if (tracks[t].remaining > 0) queue.emplace(tracks[t].nextTick, t);
   bool marker = false;
   while (!queue.empty()) {
     const size_t t = queue.top().second;

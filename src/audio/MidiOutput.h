@@ -1,4 +1,5 @@
-// Where the sequencer sends its messages: the synthesizer, or a recording double in tests.
+// Where the sequencer sends its messages: the synthesizer, nothing (when nobody hears the
+// output), or a recording double in tests.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,14 @@ class TMidiOutput {
   virtual void Reset() = 0;
   // Adds the sound of `frames` stereo frames (nothing for outputs that do not sound).
   virtual void Render(float* /*stereo*/, int /*frames*/) {}
+};
+
+// Takes every message and sounds nothing: the sequencer behind an output nobody hears.
+class TNullMidiOutput : public TMidiOutput {
+ public:
+  void ShortMessage(uint32_t) override {}
+  void LongMessage(const uint8_t*, size_t) override {}
+  void Reset() override {}
 };
 
 }  // namespace velkor

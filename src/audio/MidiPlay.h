@@ -38,6 +38,8 @@ class TMidiPlayer : public TAudioSource {
 
   void Millisecond() override { TimerCall(); }
   void Mix(float* stereo, int frames) override { output_->Render(stereo, frames); }
+  // The sequencer keeps its time in Millisecond; there is nothing else to move on.
+  void Skip(int /*frames*/) override {}
 
   TMidiOutput& Output() { return *output_; }
   const TMidiSong& Song() const { return song_; }

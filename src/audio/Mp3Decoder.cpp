@@ -101,6 +101,16 @@ int TMp3Decoder::Read(float* stereo, int frames) {
   return done;
 }
 
+int64_t TMp3Decoder::CountFrames() {
+  int64_t frames = 0;
+  if (mpg123_scan(library_->handle) == MPG123_OK) {
+    const off_t length = mpg123_length(library_->handle);
+    if (length > 0) frames = static_cast<int64_t>(length);
+  }
+  Rewind();
+  return frames;
+}
+
 void TMp3Decoder::Rewind() {
   mpg123_seek(library_->handle, 0, SEEK_SET);
   library_->ended = false;

@@ -19,6 +19,9 @@ class TMp3Decoder {
   // Decodes up to `frames` stereo frames; fewer only at the end of the stream, 0 after it.
   int Read(float* stereo, int frames);
   void Rewind();
+  // The frames one pass yields, found from the frame headers without decoding (0 when they
+  // cannot be counted); leaves the stream rewound.
+  int64_t CountFrames();
 
  private:
   struct Library;

@@ -76,13 +76,17 @@ void DecodeAdpcm(const AdpcmFormat& format, const uint8_t* data, size_t size,
     for (size_t i = header; i < blockSize; ++i) {
       for (int nibble : {b[i] >> 4, b[i] & 15}) {
         const int code = nibble >= 8 ? nibble - 16 : nibble;
-        // Arithmetic shift: the predictor rounds towards minus infinity.
-        const int predicted = (s1[c] * coef1[c] + s2[c] * coef2[c]) >> 8;
+        // Arithmetic shift: the predictor rounds towards minus infinity. Two products of
+        // 16-bit values can sum to 2^31, one more than 32 bits hold.
+        const int predicted = static_cast<int>(
+            (static_cast<int64_t>(s1[c]) * coef1[c] + static_cast<int64_t>(s2[c]) * coef2[c]) >> 8);
         const int sample = Clamp16(predicted + code * delta[c]);
         out.push_back(static_cast<int16_t>(sample));
         s2[c] = s1[c];
         s1[c] = sample;
-        delta[c] = std::max(16, (kAdaptation[nibble] * delta[c]) >> 8);
+        // The step stays a 16-bit value of at least 16: a run of large codes would otherwise
+        // triple it without end. Bounded, the product below stays far inside 32 bits.
+        delta[c] = std::clamp((kAdaptation[nibble] * delta[c]) >> 8, 16, 32767);
         c = (c + 1) % ch;
       }
     }

@@ -7,7 +7,10 @@
 
 namespace velkor {
 
-void TWaveInstance::Mix(float* stereo, int frames) {
+// Mix and Skip share this walk, so that a skipped instance ends and loops on the very frame
+// a mixed one would.
+template <bool kMix>
+void TWaveInstance::Advance(float* stereo, int frames) {
   if (!playing || !data) return;
   const size_t count = data->Frames();
   if (count == 0) {
@@ -15,10 +18,12 @@ void TWaveInstance::Mix(float* stereo, int frames) {
     return;
   }
   float left = 0, right = 0;
-  PanToGains(pan, left, right);
-  const float gain = AttenuationToGain(attenuation) / 32768.0f;
-  left *= gain;
-  right *= gain;
+  if constexpr (kMix) {
+    PanToGains(pan, left, right);
+    const float gain = AttenuationToGain(attenuation) / 32768.0f;
+    left *= gain;
+    right *= gain;
+  }
   const uint64_t step = (static_cast<uint64_t>(frequency) << 32) / kAudioRate;
   const int16_t* s = data->samples.data();
   const int ch = data->channels;
@@ -32,17 +37,27 @@ void TWaveInstance::Mix(float* stereo, int frames) {
       }
       position %= end;
     }
-    const size_t index = static_cast<size_t>(position >> 32);
-    const float t = static_cast<float>(position & 0xFFFFFFFFu) / 4294967296.0f;
-    // The frame after the last is the first again when looping, silence otherwise.
-    const size_t next = index + 1 < count ? index + 1 : (looping ? 0 : count);
-    float l0 = s[index * ch], r0 = s[index * ch + ch - 1];
-    float l1 = next < count ? s[next * ch] : 0.0f;
-    float r1 = next < count ? s[next * ch + ch - 1] : 0.0f;
-    stereo[2 * i] += (l0 + (l1 - l0) * t) * left;
-    stereo[2 * i + 1] += (r0 + (r1 - r0) * t) * right;
+    if constexpr (kMix) {
+      const size_t index = static_cast<size_t>(position >> 32);
+      const float t = static_cast<float>(position & 0xFFFFFFFFu) / 4294967296.0f;
+      // The frame after the last is the first again when looping, silence otherwise.
+      const size_t next = index + 1 < count ? index + 1 : (looping ? 0 : count);
+      float l0 = s[index * ch], r0 = s[index * ch + ch - 1];
+      float l1 = next < count ? s[next * ch] : 0.0f;
+      float r1 = next < count ? s[next * ch + ch - 1] : 0.0f;
+      stereo[2 * i] += (l0 + (l1 - l0) * t) * left;
+      stereo[2 * i + 1] += (r0 + (r1 - r0) * t) * right;
+    }
     position += step;
   }
+}
+
+void TWaveInstance::Mix(float* stereo, int frames) {
+  Advance<true>(stereo, frames);
+}
+
+void TWaveInstance::Skip(int frames) {
+  Advance<false>(nullptr, frames);
 }
 
 void TWaveBuffer::Load(const std::string& path) {
@@ -151,6 +166,11 @@ void TWaveBuffer::Mix(float* stereo, int frames) {
     instance.Mix(stereo, frames);
 }
 
+void TWaveBuffer::Skip(int frames) {
+  for (TWaveInstance& instance : instances_)
+    instance.Skip(frames);
+}
+
 void TWavePlayer::SetSlotCount(int count) {
   const size_t n = static_cast<size_t>(std::max(count, 0));
   while (slots_.size() > n)
@@ -170,6 +190,12 @@ void TWavePlayer::Mix(float* stereo, int frames) {
   musicBuffer_.Mix(stereo, frames);
   for (auto& slot : slots_)
     slot->Mix(stereo, frames);
+}
+
+void TWavePlayer::Skip(int frames) {
+  musicBuffer_.Skip(frames);
+  for (auto& slot : slots_)
+    slot->Skip(frames);
 }
 
 }  // namespace velkor

@@ -25,6 +25,11 @@ struct TWaveInstance {
   int pan = 0;            // hundredths of a decibel, -3000 left .. +3000 right
 
   void Mix(float* stereo, int frames);
+  void Skip(int frames);
+
+ private:
+  template <bool kMix>
+  void Advance(float* stereo, int frames);
 };
 
 class TWaveBuffer {
@@ -48,6 +53,7 @@ class TWaveBuffer {
   double Position() const;
   void Update();
   void Mix(float* stereo, int frames);
+  void Skip(int frames);
 
   const std::string& FileName() const { return fileName_; }
   bool Loaded() const { return instances_[0].data != nullptr; }
@@ -85,6 +91,7 @@ class TWavePlayer : public TAudioSource {
   // Updates every 50 ms of audio, then mixes the music buffer and every slot.
   void Millisecond() override;
   void Mix(float* stereo, int frames) override;
+  void Skip(int frames) override;
 
  private:
   const TAudioClock& clock_;

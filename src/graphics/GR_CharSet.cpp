@@ -4,19 +4,11 @@
 #include <cstdint>
 
 #include "graphics/SheetAssets.h"
+#include "shell/Text.h"
 
 namespace velkor {
 
 namespace {
-
-// Names compare without regard to ASCII letter case; bytes of double-byte characters are left
-// as they are.
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 int Clamped(int opacity) {
   return std::clamp(opacity, 0, 255);
@@ -26,7 +18,7 @@ int Clamped(int opacity) {
 
 int TLcfCharSetGraphic::IndexOf(const std::string& name) const {
   for (size_t i = 0; i < entries_.size(); ++i)
-    if (SameName(entries_[i].name, name)) return static_cast<int>(i);
+    if (SameIgnoringCase(entries_[i].name, name, GameCodePage)) return static_cast<int>(i);
   return -1;
 }
 

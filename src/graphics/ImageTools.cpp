@@ -1,7 +1,6 @@
 #include "graphics/ImageTools.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -24,11 +23,10 @@ std::vector<TImageProblem> CheckImages(const std::vector<TImageReference>& refer
     if (found == checked.end()) {
       TImageProblem problem;
       problem.Path = FindAssetFile(ref.Name, ref.Folder, AssetKind::Image);
-      std::error_code error;
       bool bad = false;
-      if (!std::filesystem::is_regular_file(problem.Path, error)) {
+      if (problem.Path.empty()) {
         bad = problem.Missing = true;
-        problem.Error = "Cannot open file \"" + problem.Path + "\".";
+        problem.Error = AssetNotFoundMessage(ref.Name, ref.Folder, AssetKind::Image);
       } else {
         TOrvaneSheet sheet;
         sheet.AutoSize = true;

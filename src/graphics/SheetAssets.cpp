@@ -1,12 +1,20 @@
 #include "graphics/SheetAssets.h"
 
+#include "graphics/ImageErrors.h"
 #include "shell/AssetFinder.h"
 
 namespace velkor {
 
 bool LoadImageAsset(TOrvaneSheet& sheet, const std::string& name, const std::string& folder,
                     bool raiseErrors, TPoint origin) {
-  return sheet.LoadFromFile(FindAssetFile(name, folder, AssetKind::Image), origin, raiseErrors);
+  const std::string path = FindAssetFile(name, folder, AssetKind::Image);
+  if (path.empty() && !name.empty()) {
+    // Nothing is opened for a name that was not found, not even relative to the game folder.
+    sheet.Clear();
+    if (raiseErrors) throw EImageError(AssetNotFoundMessage(name, folder, AssetKind::Image));
+    return false;
+  }
+  return sheet.LoadFromFile(path, origin, raiseErrors);
 }
 
 bool LoadFace(TOrvaneSheet& sheet, const std::string& faceSetName, int index, bool raiseErrors) {

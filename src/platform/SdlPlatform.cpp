@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/PlatformBase.h"
@@ -127,12 +129,32 @@ int ButtonNumber(int controllerButton) {
   }
 }
 
+// What to do when there is no display, with what the environment says about it.
+std::string NoDisplayAdvice() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string advice;
+  if ((!x11 || !*x11) && (!wayland || !*wayland))
+    advice = " Neither DISPLAY nor WAYLAND_DISPLAY is set.";
+  return advice + " Play in a desktop session, or run with --headless to play without a window.";
+}
+
 class SdlPlatform : public PlatformBase {
  public:
   SdlPlatform() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
-      throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
+      throw std::runtime_error(std::string("Cannot open the display (") + SDL_GetError() + ")." +
+                               NoDisplayAdvice());
+    // Without a display server SDL may settle for a driver that draws into memory: the game
+    // would then run on in a window nobody can see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+      SDL_Quit();
+      throw std::runtime_error("No display was found (SDL chose the video driver \"" + name +
+                               "\", which shows nothing)." + NoDisplayAdvice());
+    }
   }
   ~SdlPlatform() override {
     CloseController();

@@ -1,13 +1,13 @@
 #include "shell/AssetFinder.h"
-#include "shell/Text.h"
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "shell/DisplayText.h"
 #include "shell/Settings.h"
+#include "shell/Text.h"
 
 namespace velkor {
 
@@ -51,10 +51,11 @@ const std::vector<std::string>& Listing(const std::string& dir) {
   return listings.emplace(dir, std::move(names)).first->second;
 }
 
-// The entry of dir whose name matches without regard to case, or empty.
-std::string MatchInFolder(const std::string& dir, const std::string& name) {
+// The entry of dir whose name matches without regard to case, or empty. codePage says which
+// bytes start two-byte characters (whose second byte is never folded).
+std::string MatchInFolder(const std::string& dir, const std::string& name, int codePage) {
   for (const std::string& entry : Listing(dir))
-    if (SameIgnoringCase(entry, name)) return entry;
+    if (SameIgnoringCase(entry, name, codePage)) return entry;
   return "";
 }
 
@@ -64,45 +65,82 @@ bool IsFile(const std::string& path) {
 }
 
 // base ends in '/'. Exact name first, then any case.
-std::string FindIn(const std::string& base, const std::string& folder, const std::string& file) {
+std::string FindIn(const std::string& base, const std::string& folder, const std::string& file,
+                   int codePage) {
   std::string exact = base + folder + "/" + file;
   if (IsFile(exact)) return exact;
   std::string dir = base + folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    std::string actual = MatchInFolder(base.empty() ? "." : base, folder);
+    std::string actual = MatchInFolder(base.empty() ? "." : base, folder, codePage);
     if (actual.empty()) return "";
     dir = base + actual;
   }
-  std::string actual = MatchInFolder(dir, file);
+  std::string actual = MatchInFolder(dir, file, codePage);
   if (actual.empty()) return "";
   std::string path = dir + "/" + actual;
   return IsFile(path) ? path : "";
 }
 
+// A name that could reach outside its folder: '/' (which is never the second byte of a
+// two-byte character) or a NUL that would cut the path short.
+bool LeavesItsFolder(const std::string& name) {
+  return name.find('/') != std::string::npos || name.find('\0') != std::string::npos;
+}
+
+const char* KindWord(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Image:
+      return "image";
+    case AssetKind::Music:
+      return "music";
+    case AssetKind::Sound:
+      return "sound";
+    case AssetKind::Movie:
+      return "movie";
+  }
+  return "asset";
+}
+
 }  // namespace
 
 std::string FindAssetFile(const std::string& name, const std::string& folder, AssetKind kind) {
-  if (name.empty()) return "";
-  // A name from game data must never leave the asset folders.
-  if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return name;
+  if (name.empty() || LeavesItsFolder(name)) return "";
   // Names are bytes in the game's code page and are never rewritten; the UTF-8 form is tried
-  // second, for games whose files were unpacked with converted names.
-  std::vector<std::string> names = {name};
+  // second, for games whose files were unpacked with converted names (and it is compared as
+  // UTF-8, where no byte starts a two-byte character).
+  struct Spelling {
+    std::string name;
+    int codePage;
+  };
+  std::vector<Spelling> names = {{name, GameCodePage}};
   std::string utf8;
-  if (platform::CodePageToUtf8(name, GameCodePage, utf8) && utf8 != name) names.push_back(utf8);
+  if (platform::CodePageToUtf8(name, GameCodePage, utf8) && utf8 != name && !LeavesItsFolder(utf8))
+    names.push_back({utf8, 65001});
   std::vector<std::string> bases = {GameDir};
   std::string package = GetRuntimePackageDir();
   if (!package.empty()) bases.push_back(package);
   for (const std::string& base : bases) {
     for (const char* ext : Extensions(kind)) {
-      for (const std::string& n : names) {
-        std::string found = FindIn(base, folder, n + "." + ext);
+      for (const Spelling& n : names) {
+        std::string found = FindIn(base, folder, n.name + "." + ext, n.codePage);
         if (!found.empty()) return found;
       }
     }
   }
-  return name;
+  return "";
+}
+
+std::string AssetNotFoundMessage(const std::string& name, const std::string& folder,
+                                 AssetKind kind) {
+  std::string extensions;
+  const auto& list = Extensions(kind);
+  for (size_t i = 0; i < list.size(); ++i)
+    extensions += std::string(i == 0 ? "" : i + 1 == list.size() ? " or " : ", ") + "." + list[i];
+  std::string where =
+      GetRuntimePackageDir().empty() ? "the game folder" : "the game folder or the runtime package";
+  return std::string("Cannot find the ") + KindWord(kind) + " \"" + folder + "/" +
+         DisplayText(name, GameCodePage) + "\" (" + extensions + ") in " + where + ".";
 }
 
 void ClearAssetCache() {

@@ -8,9 +8,15 @@ namespace velkor {
 
 enum class AssetKind { Image, Music, Sound, Movie };
 
-// A path to the file, or the bare name unchanged when nothing is found (the loader that then
-// fails to open it reports the error). An empty name gives an empty result.
+// The path of the file, or empty when there is none: loaders open only what this returns, so
+// a name from game data never reaches a file outside the asset folders ("../x", "/dev/zero",
+// a name of a folder or a FIFO are not found). An empty name gives an empty result.
 std::string FindAssetFile(const std::string& name, const std::string& folder, AssetKind kind);
+
+// What a loader says when FindAssetFile found nothing: the folder and the name (in UTF-8) and
+// where it was looked for.
+std::string AssetNotFoundMessage(const std::string& name, const std::string& folder,
+                                 AssetKind kind);
 
 // Forgets the cached folder listings (after files were added or removed).
 void ClearAssetCache();

@@ -23,6 +23,13 @@ class EOrvaneDrawReset : public std::exception {
   const char* what() const noexcept override { return "Reset requested"; }
 };
 
+// A bad command line (an unknown option, a bad value, an unreadable input script): the only
+// error that ends the runtime with exit status 2, without a message box.
+class ECommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A failed internal consistency check; the message names the unit.
 class EAssertionFailed : public std::runtime_error {
  public:

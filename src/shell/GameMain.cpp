@@ -8,10 +8,14 @@
 #include <stdexcept>
 
 #include "audio/AudioOptions.h"
+#include "audio/FluidSynthOutput.h"
 #include "audio/Melorn.h"
+#include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/DisplayText.h"
 #include "shell/Errors.h"
+#include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
 #include "shell/MultiInput.h"
@@ -69,10 +73,13 @@ void UnregisterShellState() {
     UnregisterStateSection(name);
 }
 
-// The unhandled-error path: out of full screen, a box with the game title, then the end.
+// The unhandled-error path: out of full screen, a box with the game title, then the end. The
+// message may carry names in the game's code page; the window system and the terminal get
+// UTF-8.
 int ReportFatal(platform::Platform* platform, const std::string& caption,
                 const std::string& message) {
-  std::fprintf(stderr, "velkor: %s\n", message.c_str());
+  const std::string text = DisplayText(message, GameCodePage);
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
   if (GameDraw && GameDraw->ScreenMode() == TScreenMode::smFullScreen) {
     try {
       GameDraw->SetScreenMode(TScreenMode::smWindow);
@@ -80,9 +87,41 @@ int ReportFatal(platform::Platform* platform, const std::string& caption,
     }
   }
   if (platform)
-    platform->ShowMessageBox(message, caption, platform::MessageBoxKind::Ok,
+    platform->ShowMessageBox(text, caption, platform::MessageBoxKind::Ok,
                              platform::MessageBoxIcon::Error);
   return 1;
+}
+
+// A SoundFont named by the user that does not exist is a mistake worth a word: the music then
+// comes from another SoundFont, or is not heard at all.
+void WarnOfMissingSoundFont() {
+  std::string configured = ReadUserSetting("Velkor", "SoundFont");
+  const char* env = std::getenv("VELKOR_SOUNDFONT");
+  std::vector<std::pair<std::string, std::string>> named;  // path, who named it
+  if (!configured.empty())
+    named.emplace_back(configured, "the SoundFont key of " + UserSettingsPath());
+  if (env && *env) named.emplace_back(env, "VELKOR_SOUNDFONT");
+  for (const auto& [path, source] : named) {
+    TFileKind kind = KindOfFile(path);
+    if (kind == TFileKind::Regular) return;  // the first usable one is taken
+    std::string used = FindSoundFont(configured);
+    std::fprintf(stderr, "velkor: warning: the SoundFont %s named by %s %s; %s\n", path.c_str(),
+                 source.c_str(), kind == TFileKind::Missing ? "does not exist" : "is not a file",
+                 used.empty() ? "MIDI music is not heard" : ("using " + used).c_str());
+  }
+}
+
+// Why the folder is no game folder, or empty when it holds a data file (in any letter case).
+std::string NoGameIn(const std::string& dir) {
+  std::error_code ec;
+  if (fs::exists(FindDataFile(dir, kDataBaseFile), ec)) return "";
+  std::string shown = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+  if (KindOfFile(FindDataFile(dir, "database.json")) == TFileKind::Regular)
+    return "No game was found in " + shown +
+           ": it holds a game description (database.json), not a game. Build the game with "
+           "\"velkor-forge build " +
+           shown + " OUT\" and play it with \"velkor --game OUT\".";
+  return "No game was found in " + shown + ": it holds no " + kDataBaseFile + ".";
 }
 
 }  // namespace
@@ -113,13 +152,15 @@ void TFormLcfGameMain::FormCreate() {
   auto perms = fs::status(platform::ExecutablePath(), ec).permissions();
   ExeReadOnly = !ec && (perms & fs::perms::owner_write) == fs::perms::none;
 
-  title_ = ReadGameTitle();
+  // The caption goes to the window system, which takes UTF-8.
+  title_ = DisplayText(ReadGameTitle(), GameCodePage);
   draw_->Initialise(title_);
   std::string dir = GameDir.substr(0, GameDir.size() - 1);
   GameFolderName = fs::path(dir).filename().string();
 }
 
 void TFormLcfGameMain::FormShow() {
+  if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
   audio.volume =
@@ -153,7 +194,8 @@ void TFormLcfGameMain::FormShow() {
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
     auto scene = MakeTestScene(options_.testScene);
-    if (!scene) throw std::runtime_error("There is no test scene \"" + options_.testScene + "\".");
+    if (!scene)
+      throw ECommandLineError("there is no test scene \"" + options_.testScene + "\" (see --help)");
     scenes_[6] = std::move(scene);
   }
   for (size_t k = 0; k < scenes_.size(); ++k)
@@ -263,7 +305,8 @@ std::string ResolveGameDir(const std::string& option) {
     return IsFolder(path.string()) ? WithSlash(path.lexically_normal().string()) : "";
   }
   fs::path cwd = fs::current_path(ec);
-  if (!ec && fs::is_regular_file(cwd / "Velkor.ldb", ec)) return WithSlash(cwd.string());
+  if (!ec && fs::exists(FindDataFile(cwd.string(), kDataBaseFile), ec))
+    return WithSlash(cwd.string());
   std::string exe = platform::ExecutableFolder();
   for (const std::string& candidate : {exe + "games/demo", exe + "../share/velkor/games/demo"}) {
     if (IsFolder(candidate)) return WithSlash(fs::path(candidate).lexically_normal().string());
@@ -289,7 +332,7 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       caption = form.Title();
       if (headless) {
         player = std::make_unique<THeadlessPlayer>(*headless, options);
-        player->LoadScript();
+        player->Prepare();
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();
@@ -304,9 +347,9 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       return 0;
     } catch (const std::bad_alloc&) {
       return ReportFatal(&platform, caption, strings::kInsufficientMemory);
-    } catch (const std::invalid_argument& e) {
-      // A bad headless script is the caller's mistake, not the game's.
-      std::fprintf(stderr, "velkor: %s\n", e.what());
+    } catch (const ECommandLineError& e) {
+      // The caller's mistake, not the game's: no box, and the status says so.
+      std::fprintf(stderr, "velkor: %s\n", DisplayText(e.what(), GameCodePage).c_str());
       return 2;
     } catch (const std::exception& e) {
       return ReportFatal(&platform, caption, e.what());
@@ -318,9 +361,15 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
 
 int RunVelkor(int argc, char** argv) {
   TStartupOptions options;
+  std::error_code ec;
+  const fs::path startFolder = fs::current_path(ec);
   try {
     options = ParseStartupOptions(argc, argv);
+  } catch (const ECommandLineError& e) {
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 2;
   } catch (const std::invalid_argument& e) {
+    // Nothing but the command line is read here, so a rejected value is a usage error too.
     std::fprintf(stderr, "velkor: %s\n", e.what());
     return 2;
   }
@@ -328,6 +377,7 @@ int RunVelkor(int argc, char** argv) {
     std::fputs(StartupHelpText().c_str(), stdout);
     return 0;
   }
+  if (!ec) ResolveOptionPaths(options, startFolder.string());
   GameDir = ResolveGameDir(options.gameDir);
   if (GameDir.empty()) {
     std::fprintf(stderr, "velkor: %s\n",
@@ -335,15 +385,18 @@ int RunVelkor(int argc, char** argv) {
                                          : ("there is no game folder " + options.gameDir).c_str());
     return 1;
   }
-  std::error_code ec;
+  if (std::string none = NoGameIn(GameDir); !none.empty()) {
+    std::fprintf(stderr, "velkor: %s\n", none.c_str());
+    return 1;
+  }
   fs::current_path(GameDir, ec);
   if (ec) {
     std::fprintf(stderr, "velkor: cannot enter the game folder %s\n", GameDir.c_str());
     return 1;
   }
-  GameCodePage = options.codePage ? *options.codePage : ReadGameCodePage(932);
   std::unique_ptr<platform::Platform> platform;
   try {
+    GameCodePage = options.codePage ? *options.codePage : ReadGameCodePage(932);
     if (options.headless) {
       auto headless = std::make_unique<platform::HeadlessPlatform>();
       headless->SetAnswer(options.answerYes);

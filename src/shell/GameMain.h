@@ -34,7 +34,7 @@ class TFormLcfGameMain {
   void ResetGame();
   void SetupBattleTest();
 
-  // Puts a scene into a slot (tests and the hidden test scenes use it).
+  // Puts a scene into a slot (tests and the built-in test scenes use it).
   void SetScene(int kind, std::unique_ptr<TLcfScene> scene);
   const std::string& Title() const { return title_; }
 

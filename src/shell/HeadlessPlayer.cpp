@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -42,8 +43,8 @@ std::vector<TScriptedKey> ParseInputScript(const std::string& text, const std::s
       w.push_back(word);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + why + ": \"" + line +
-                                  "\"");
+      throw ECommandLineError(name + ":" + std::to_string(number) + ": " + why + ": \"" + line +
+                              "\"");
     };
     TScriptedKey key;
     if (!ParseTick(w[0], key.tick)) fail("the line must start with a tick number");
@@ -65,16 +66,41 @@ std::vector<TScriptedKey> ParseInputScript(const std::string& text, const std::s
 
 THeadlessPlayer::THeadlessPlayer(platform::HeadlessPlatform& platform,
                                  const TStartupOptions& options)
-    : platform_(platform), options_(options) {}
+    : platform_(platform),
+      options_(options),
+      screenshotsDone_(options.screenshots.size(), false),
+      dumpsDone_(options.stateDumps.size(), false) {}
 
-void THeadlessPlayer::LoadScript() {
+namespace {
+
+// Fails before the run when a file could never be written: its folder is missing or is no
+// folder. Other failures (no permission, a full disk) are found when the file is written.
+void CheckOutputFolder(const std::string& path, const std::string& what) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw std::runtime_error("Cannot write the " + what + " " + path + ": there is no folder " +
+                             folder.string() + ".");
+}
+
+}  // namespace
+
+void THeadlessPlayer::Prepare() {
+  for (const TTickFile& shot : options_.screenshots)
+    CheckOutputFolder(shot.path, "screenshot");
+  for (const TTickFile& dump : options_.stateDumps)
+    CheckOutputFolder(dump.path, "state dump");
   if (!options_.audioOut.empty()) {
+    CheckOutputFolder(options_.audioOut, "audio output");
     std::ofstream probe(options_.audioOut, std::ios::binary | std::ios::app);
-    if (!probe) throw std::invalid_argument("cannot write the audio output " + options_.audioOut);
+    if (!probe)
+      throw std::runtime_error("Cannot write the audio output " + options_.audioOut + ".");
   }
   if (options_.inputFile.empty()) return;
+  // The script is part of the command line: a missing or malformed one is a usage error.
   std::ifstream in(options_.inputFile, std::ios::binary);
-  if (!in) throw std::invalid_argument("cannot read the input script " + options_.inputFile);
+  if (!in) throw ECommandLineError("cannot read the input script " + options_.inputFile);
   std::stringstream text;
   text << in.rdbuf();
   for (const TScriptedKey& key : ParseInputScript(text.str(), options_.inputFile)) {
@@ -90,20 +116,27 @@ void THeadlessPlayer::LoadScript() {
 
 void THeadlessPlayer::WriteScreenshot(const std::string& path) {
   if (!WriteFileBytes(path, WritePng(BoardToBitmap(GameDraw->Board()))))
-    std::fprintf(stderr, "velkor: cannot write the screenshot %s\n", path.c_str());
+    throw std::runtime_error("Cannot write the screenshot " + path + ".");
 }
 
 void THeadlessPlayer::WriteState(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << DumpState().dump(2) << '\n';
-  if (!out.flush()) std::fprintf(stderr, "velkor: cannot write the state dump %s\n", path.c_str());
+  if (!out.flush()) throw std::runtime_error("Cannot write the state dump " + path + ".");
 }
 
 void THeadlessPlayer::OnTick(uint64_t tick) {
-  for (const TTickFile& shot : options_.screenshots)
-    if (shot.tick == tick) WriteScreenshot(shot.path);
-  for (const TTickFile& dump : options_.stateDumps)
-    if (!dump.atEnd && dump.tick == tick) WriteState(dump.path);
+  for (size_t i = 0; i < options_.screenshots.size(); ++i) {
+    if (options_.screenshots[i].tick != tick) continue;
+    WriteScreenshot(options_.screenshots[i].path);
+    screenshotsDone_[i] = true;
+  }
+  for (size_t i = 0; i < options_.stateDumps.size(); ++i) {
+    const TTickFile& dump = options_.stateDumps[i];
+    if (dump.atEnd || dump.tick != tick) continue;
+    WriteState(dump.path);
+    dumpsDone_[i] = true;
+  }
   if (options_.frames && tick >= *options_.frames) throw EOrvaneDrawAbort();
   AudioHeadlessTick();
   // Events of this tick are handled by the wait that starts now, so the next frame's input
@@ -115,13 +148,22 @@ void THeadlessPlayer::OnTick(uint64_t tick) {
 }
 
 void THeadlessPlayer::Finish(uint64_t tick) {
-  for (const TTickFile& dump : options_.stateDumps)
-    if (dump.atEnd) WriteState(dump.path);
-  for (const TTickFile& shot : options_.screenshots)
-    if (shot.tick > tick)
-      std::fprintf(stderr, "velkor: the run ended at tick %llu before screenshot tick %llu\n",
-                   static_cast<unsigned long long>(tick),
-                   static_cast<unsigned long long>(shot.tick));
+  for (size_t i = 0; i < options_.stateDumps.size(); ++i) {
+    if (!options_.stateDumps[i].atEnd) continue;
+    WriteState(options_.stateDumps[i].path);
+    dumpsDone_[i] = true;
+  }
+  // A tick the run never reached is the caller's miscount, not a failure of the game.
+  auto warn = [tick](const char* what, const TTickFile& file) {
+    std::fprintf(stderr,
+                 "velkor: warning: the run ended at tick %llu, before the %s %s of tick %llu\n",
+                 static_cast<unsigned long long>(tick), what, file.path.c_str(),
+                 static_cast<unsigned long long>(file.tick));
+  };
+  for (size_t i = 0; i < options_.screenshots.size(); ++i)
+    if (!screenshotsDone_[i]) warn("screenshot", options_.screenshots[i]);
+  for (size_t i = 0; i < options_.stateDumps.size(); ++i)
+    if (!dumpsDone_[i]) warn("state dump", options_.stateDumps[i]);
 }
 
 }  // namespace velkor

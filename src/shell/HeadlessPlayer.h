@@ -18,18 +18,20 @@ struct TScriptedKey {
 };
 
 // Parses a scripted-input text ("TICK KEY [HOLD]" lines, '#' comments); throws
-// std::invalid_argument naming the line of the first malformed one.
+// ECommandLineError naming the line of the first malformed one.
 std::vector<TScriptedKey> ParseInputScript(const std::string& text, const std::string& name);
 
 class THeadlessPlayer {
  public:
   THeadlessPlayer(platform::HeadlessPlatform& platform, const TStartupOptions& options);
 
-  // Reads the input file; throws std::invalid_argument on a bad script or missing file.
-  void LoadScript();
-  // Called at the start of every frame wait with the ticks completed so far.
+  // Reads the input file (ECommandLineError on a bad script or a missing file) and checks that
+  // the output files can be made (std::runtime_error naming the file).
+  void Prepare();
+  // Called at the start of every frame wait with the ticks completed so far. A screenshot or
+  // dump that cannot be written throws std::runtime_error naming the file.
   void OnTick(uint64_t tick);
-  // Writes the dumps asked for at the end and reports what was never reached.
+  // Writes the dumps asked for at the end and warns on stderr of those never reached.
   void Finish(uint64_t tick);
 
  private:
@@ -39,6 +41,7 @@ class THeadlessPlayer {
   platform::HeadlessPlatform& platform_;
   const TStartupOptions& options_;
   std::multimap<uint64_t, platform::Event> events_;
+  std::vector<bool> screenshotsDone_, dumpsDone_;  // one per option, in option order
 };
 
 }  // namespace velkor

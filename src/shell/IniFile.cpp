@@ -1,5 +1,6 @@
 #include "shell/IniFile.h"
 
+#include "shell/FileKind.h"
 #include "shell/Text.h"
 
 #include <cctype>
@@ -51,6 +52,7 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
 
 void TIniFile::Load() {
   lines_.clear();
+  RefuseIfNotAFile(path_, "The settings file");
   std::ifstream in(path_, std::ios::binary);
   exists_ = static_cast<bool>(in);
   std::string line;

@@ -9,6 +9,8 @@ namespace velkor {
 
 class TIniFile {
  public:
+  // Reads the file; a missing one reads as empty. Throws ENotAFile (shell/FileKind.h) for a
+  // folder, FIFO or device instead of blocking on it.
   explicit TIniFile(std::string path);
 
   const std::string& Path() const { return path_; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/CatalogFiles.h"
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
 
@@ -29,8 +30,9 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+// Games made on case-insensitive file systems may spell it VELKOR.INI.
 TIniFile GameIni() {
-  return TIniFile(GameDir + "Velkor.ini");
+  return TIniFile(FindDataFile(GameDir, "Velkor.ini"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "shell/StartupOptions.h"
 
 #include <charconv>
-#include <stdexcept>
+#include <filesystem>
+
+#include "shell/Errors.h"
 
 namespace velkor {
 
@@ -12,14 +14,14 @@ T ParseNumber(const std::string& text, const std::string& option) {
   T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-    throw std::invalid_argument(option + " takes a number, not \"" + text + "\"");
+    throw ECommandLineError(option + " takes a number, not \"" + text + "\"");
   return value;
 }
 
 TTickFile ParseTickFile(const std::string& text, const std::string& option, bool endAllowed) {
   size_t colon = text.find(':');
   if (colon == std::string::npos || colon + 1 >= text.size())
-    throw std::invalid_argument(option + " takes TICK:FILE, not \"" + text + "\"");
+    throw ECommandLineError(option + " takes TICK:FILE, not \"" + text + "\"");
   TTickFile result;
   std::string tick = text.substr(0, colon);
   result.path = text.substr(colon + 1);
@@ -37,7 +39,7 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      if (i + 1 >= argc) throw ECommandLineError(arg + " needs a value");
       return argv[++i];
     };
     if (arg.rfind("--", 0) != 0 || arg == "--") {
@@ -63,7 +65,7 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
     } else if (arg == "--answer") {
       std::string answer = value();
       if (answer != "yes" && answer != "no")
-        throw std::invalid_argument("--answer takes yes or no, not \"" + answer + "\"");
+        throw ECommandLineError("--answer takes yes or no, not \"" + answer + "\"");
       options.answerYes = answer == "yes";
     } else if (arg == "--codepage") {
       options.codePage = ParseNumber<int>(value(), arg);
@@ -74,16 +76,31 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
     } else if (arg == "--audio-out") {
       options.audioOut = value();
     } else {
-      throw std::invalid_argument("unknown option " + arg + " (see --help)");
+      throw ECommandLineError("unknown option " + arg + " (see --help)");
     }
   }
   bool headlessOnly = options.frames || !options.inputFile.empty() ||
                       !options.screenshots.empty() || !options.stateDumps.empty() ||
                       !options.audioOut.empty();
   if (headlessOnly && !options.headless)
-    throw std::invalid_argument(
+    throw ECommandLineError(
         "--frames, --input, --screenshot, --dump-state and --audio-out need --headless");
   return options;
+}
+
+void ResolveOptionPaths(TStartupOptions& options, const std::string& startFolder) {
+  auto resolve = [&](std::string& path) {
+    std::filesystem::path p(path);
+    if (path.empty() || p.is_absolute()) return;
+    path = (std::filesystem::path(startFolder) / p).lexically_normal().string();
+  };
+  resolve(options.gameDir);
+  resolve(options.inputFile);
+  resolve(options.audioOut);
+  for (TTickFile& shot : options.screenshots)
+    resolve(shot.path);
+  for (TTickFile& dump : options.stateDumps)
+    resolve(dump.path);
 }
 
 std::string StartupHelpText() {
@@ -116,6 +133,14 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --audio-out FILE        write what the sound device would play as a WAV file
   --seed N                seed the random generator (default: from the clock)
   --answer yes|no         how message boxes are answered (their text goes to stderr)
+  --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
+                          the screen transitions) or "sheets" (drawing of sheets)
+
+Relative paths are taken from the folder velkor was started in, although it plays from the
+game folder.
+
+Exit status: 0 after a normal close, 1 after an error the game could not go on from (its
+message is shown and written to standard error), 2 for a bad command line.
 )";
 }
 

@@ -27,7 +27,7 @@ struct TStartupOptions {
   std::optional<uint32_t> seed;
   bool answerYes = true;
   std::optional<int> codePage;
-  std::string testScene;  // hidden: a built-in scene in the title slot
+  std::string testScene;  // a built-in scene in the title slot
   bool mute = false;
   std::string audioOut;
   bool help = false;
@@ -36,8 +36,14 @@ struct TStartupOptions {
   std::string Word(size_t n) const { return n >= 1 && n <= words.size() ? words[n - 1] : ""; }
 };
 
-// Parses argv; throws std::invalid_argument with a message for the user on a bad option.
+// Parses argv; throws ECommandLineError (shell/Errors.h) with a message for the user on a bad
+// option.
 TStartupOptions ParseStartupOptions(int argc, char** argv);
+
+// Makes the relative paths of the options (--game, --input, --screenshot, --dump-state,
+// --audio-out) absolute against the folder the program was started in: the runtime changes
+// into the game folder, and the user meant paths where they typed them.
+void ResolveOptionPaths(TStartupOptions& options, const std::string& startFolder);
 
 std::string StartupHelpText();
 

@@ -1,4 +1,4 @@
-// Built-in scenes for checking the runtime headless (the hidden --test-scene option).
+// Built-in scenes for checking the runtime headless (the --test-scene option).
 #pragma once
 
 #include <memory>

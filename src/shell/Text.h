@@ -1,24 +1,52 @@
-// Small text helpers for settings and file names.
+// Small text helpers for settings and file names: letter case folded the way the game's code
+// page allows.
 #pragma once
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
+#include "shell/Settings.h"
+
 namespace velkor {
 
-// Equal when the bytes are equal after ASCII case folding (bytes above 127 compare as they are,
-// so double-byte names are never folded).
-inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+// True when the byte starts a two-byte character in the code page (932, 936, 949 and 950 have
+// them; single-byte code pages and UTF-8 have none that matter here).
+constexpr bool IsLeadByte(unsigned char byte, int codePage) {
+  switch (codePage) {
+    case 932:  // 0xA1..0xDF are single-byte katakana
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
+}
+
+// Equal when the bytes are equal after folding ASCII letters. The second byte of a two-byte
+// character is never folded: in 932 "\x83\x61" and "\x83\x41" are two different characters,
+// although their second bytes read as 'a' and 'A'.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b, int codePage = GameCodePage) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x < 128 && y < 128 ? std::tolower(x) != std::tolower(y) : x != y) return false;
+    if (x != y) {
+      auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+      if (lower(x) != lower(y)) return false;
+      continue;
+    }
+    // Equal lead bytes: the trail bytes must be equal as they are.
+    if (IsLeadByte(x, codePage) && i + 1 < a.size()) {
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
   }
   return true;
 }
 
-// The text with ASCII letters made lower case (other bytes unchanged).
+// The text with ASCII letters made lower case (other bytes unchanged). For keywords and file
+// extensions; names from the game compare with SameIgnoringCase.
 inline std::string AsciiLower(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "audio/AudioFile.h"
@@ -89,6 +91,20 @@ TEST_F(AudioMelornTest, MusicIsRoutedByContentAndExtension) {
   EXPECT_FALSE(melorn_.WavePlayer->MusicBuffer().IsAudible());
   EXPECT_TRUE(melorn_.MP3Player->Playing());
   EXPECT_TRUE(melorn_.GetMusicPlaying());
+  // Stopping stops whichever player has the piece.
+  for (const std::string& music : {midi, wave, mp3}) {
+    ASSERT_TRUE(melorn_.PlayMusic(music)) << music;
+    EXPECT_TRUE(melorn_.GetMusicPlaying()) << music;
+    midi_.clear();
+    melorn_.StopMusic();
+    EXPECT_FALSE(melorn_.GetMusicPlaying()) << music;
+    EXPECT_FALSE(melorn_.MidiPlayer->Playing());
+    EXPECT_FALSE(melorn_.WavePlayer->MusicBuffer().IsAudible());
+    EXPECT_FALSE(melorn_.MP3Player->Playing());
+    // The sequencer's stop sends sustain off and all notes off on each channel; the others
+    // had nothing to stop.
+    EXPECT_EQ(midi_.size(), music == midi ? 32u : 0u) << music;
+  }
   for (const std::string& bad : {text, tiny, folder_.Path("missing.mid")}) {
     EXPECT_FALSE(melorn_.PlayMusic(bad)) << bad;
     EXPECT_FALSE(melorn_.GetMusicPlaying()) << bad;
@@ -115,7 +131,8 @@ TEST_F(AudioMelornTest, MidiLoopingAndTick) {
   RenderMs(600);
   EXPECT_TRUE(melorn_.GetMusicLooping());
   EXPECT_TRUE(melorn_.GetMusicPlaying());
-  EXPECT_TRUE(melorn_.StopMusic());
+  melorn_.StopMusic();
+  EXPECT_FALSE(melorn_.GetMusicPlaying());
   EXPECT_FALSE(melorn_.GetMusicLooping());
   EXPECT_EQ(melorn_.GetMidiTick(), 0);
 }
@@ -161,15 +178,31 @@ TEST_F(AudioMelornTest, SlotsAreReplacedAfterTheLastOnePreferringUnreserved) {
   // A reserved sound plays from its slot; a cancelled one becomes an ordinary slot.
   EXPECT_TRUE(melorn_.PlaySoundEx(reserved[2], 100, 100, 50));
   EXPECT_EQ(Sounding(2), 1);
-  EXPECT_TRUE(melorn_.CancelSound(reserved[0]));
-  EXPECT_FALSE(melorn_.Reserved[0]);
+  // The path is compared expanded, so another spelling of it cancels too. Only that slot loses
+  // its mark; the sound stays loaded there and plays from it.
+  const std::string spelled = folder_.Path("./sub/../system0.wav");
+  std::filesystem::create_directories(folder_.Path("sub"));
+  EXPECT_TRUE(melorn_.CancelSound(spelled));
+  EXPECT_EQ(std::vector<bool>(melorn_.Reserved.begin(), melorn_.Reserved.begin() + 5),
+            (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_EQ(SlotOf(reserved[0]), 0);
+  EXPECT_TRUE(melorn_.PlaySoundEx(reserved[0], 100, 100, 50));
+  EXPECT_EQ(Sounding(0), 1);
+  // A file no slot holds changes nothing, and still answers true.
   EXPECT_TRUE(melorn_.CancelSound(folder_.Path("never.wav")));
+  EXPECT_EQ(std::vector<bool>(melorn_.Reserved.begin(), melorn_.Reserved.begin() + 5),
+            (std::vector<bool>{false, true, true, true, false}));
+  // Once unreserved and silent, the slot is the first free one again.
+  melorn_.StopSound();
+  EXPECT_TRUE(melorn_.ReserveSound(Tone("again.wav", 0.2)));
+  EXPECT_EQ(melorn_.LastSlot, 0);
+  EXPECT_TRUE(melorn_.Reserved[0]);
   // With every slot reserved, the slot after the last is taken and loses its mark.
   for (int i = 0; i < 16; ++i)
     melorn_.Reserved[i] = true;
   EXPECT_TRUE(melorn_.PlaySoundEx(Tone("last.wav", 0.2), 100, 100, 50));
-  EXPECT_EQ(melorn_.LastSlot, 5);
-  EXPECT_FALSE(melorn_.Reserved[5]);
+  EXPECT_EQ(melorn_.LastSlot, 1);
+  EXPECT_FALSE(melorn_.Reserved[1]);
 }
 
 TEST_F(AudioMelornTest, WithoutWavePlayerSoundsAnswerFalse) {
@@ -199,6 +232,115 @@ TEST_F(AudioMelornTest, Mp3LoopsAndSetsLooped) {
   testing::WriteFile(empty, std::vector<uint8_t>(4096, 0));
   EXPECT_FALSE(melorn_.PlayMusic(empty));
   EXPECT_FALSE(melorn_.GetMusicPlaying());
+}
+
+// Counts how the engine drives it.
+class CountingSource : public TAudioSource {
+ public:
+  void Mix(float*, int frames) override { mixed += frames; }
+  void Skip(int frames) override { skipped += frames; }
+  int64_t mixed = 0, skipped = 0;
+};
+
+// What the game can ask of the music and the sounds, every millisecond, and the players' own
+// positions, which show a loop one frame early or late.
+struct Observed {
+  bool playing, looping, sounding;
+  int32_t tick;
+  double mp3Position, wavePosition;
+  bool operator==(const Observed&) const = default;
+};
+
+// The same pieces and sounds through an output that is heard and one that is not: the second
+// computes no sample, yet everything ends and loops on the same millisecond.
+TEST_F(AudioMelornTest, UnheardOutputKeepsTheSameTimeWithoutSamples) {
+  const std::string mp3 = Mp3("loop.mp3", 0.3), wave = Tone("music.wav", 0.25, 8000);
+  const std::string midi = Midi("song.mid"), bell = Tone("bell.wav", 0.1, 11025);
+  std::vector<testing::RecordedMidi> silentMidi;  // outlives the front end that writes it
+  TAudioMelorn silent(TAudioEngine::Output::HeadlessSilent);
+  ASSERT_TRUE(silent.InitWave());
+  ASSERT_TRUE(silent.InitMidiWith(
+      std::make_unique<testing::RecordingMidiOutput>(silent.Engine().Clock(), silentMidi)));
+  CountingSource heard, unheard;
+  melorn_.Engine().AddSource(&heard);
+  silent.Engine().AddSource(&unheard);
+  std::vector<float> block(2 * kFramesPerMillisecond);
+  float loudest[2] = {0, 0};  // heard, unheard
+  for (const std::string& music : {mp3, wave, midi}) {
+    std::vector<Observed> traces[2];
+    for (int n = 0; n < 2; ++n) {
+      TAudioMelorn* m = n == 0 ? &melorn_ : &silent;
+      ASSERT_TRUE(m->PlayMusic(music));
+      m->FadeInMusic(0);
+      m->SetMusicVolume(100);
+      m->SetMusicSpeed(137);
+      m->SetMusicPanpot(50);
+      for (int ms = 0; ms < 1500; ++ms) {
+        if (ms % 400 == 0) m->PlaySoundEx(bell, 100, 77, 50);
+        m->Engine().RenderHeadless(block.data(), kFramesPerMillisecond);
+        for (float sample : block)
+          loudest[n] = std::max(loudest[n], std::abs(sample));
+        bool sounding = false;
+        for (int i = 0; i < m->WavePlayer->SlotCount(); ++i)
+          sounding = sounding || m->WavePlayer->Slot(i).IsAudible();
+        traces[n].push_back({m->GetMusicPlaying(), m->GetMusicLooping(), sounding, m->GetMidiTick(),
+                             m->MP3Player->Position(), m->WavePlayer->MusicBuffer().Position()});
+      }
+    }
+    EXPECT_EQ(traces[0], traces[1]) << music;
+    // The trace has something to compare: the piece loops and the bell ends within it.
+    EXPECT_TRUE(traces[0].back().looping || music == wave) << music;
+    EXPECT_FALSE(traces[0][390].sounding) << music;
+    EXPECT_TRUE(traces[0][399].playing) << music;
+  }
+  EXPECT_GT(loudest[0], 0.01f);
+  EXPECT_EQ(loudest[1], 0.0f);
+  EXPECT_EQ(heard.skipped, 0);
+  EXPECT_EQ(unheard.mixed, 0);
+  EXPECT_EQ(unheard.skipped, heard.mixed);
+  melorn_.Engine().RemoveSource(&heard);
+  silent.Engine().RemoveSource(&unheard);
+}
+
+TEST_F(AudioMelornTest, CancelClearsOnlyTheFirstReservedSlotOfTheFile) {
+  const std::string sound = Tone("cursor.wav", 0.2);
+  EXPECT_TRUE(melorn_.ReserveSound(sound));
+  EXPECT_TRUE(melorn_.ReserveSound(sound));
+  EXPECT_EQ(melorn_.WavePlayer->Slot(1).FileName(), ExpandAudioPath(sound));
+  EXPECT_TRUE(melorn_.CancelSound(sound));
+  EXPECT_FALSE(melorn_.Reserved[0]);
+  EXPECT_TRUE(melorn_.Reserved[1]);
+}
+
+TEST(MelornTest, OnlyAHeardOutputLoadsASynthesizer) {
+  struct Case {
+    const char* name;
+    bool headless, mute;
+    const char* outputPath;
+    bool synthesizes;
+  };
+  const std::vector<Case> cases = {
+      {"headless", true, false, "", false},
+      {"headless, muted, to a file", true, true, "/nonexistent/out.wav", false},
+      {"headless to a file", true, false, "/nonexistent/out.wav", true},
+      {"muted", false, true, "", false},
+  };
+  for (const Case& c : cases) {
+    TAudioConfig config;
+    config.headless = c.headless;
+    config.mute = c.mute;
+    config.outputPath = c.outputPath;
+    SetAudioConfig(config);
+    ASSERT_EQ(MelornCreate(), -1) << c.name;
+    EXPECT_EQ(MelornInstance()->Engine().Synthesizes(), c.synthesizes) << c.name;
+    if (!c.synthesizes) {
+      EXPECT_EQ(MelornInitMidi(), -1) << c.name;
+      EXPECT_NE(dynamic_cast<TNullMidiOutput*>(&MelornInstance()->MidiPlayer->Output()), nullptr)
+          << c.name;
+    }
+    MelornRelease();
+  }
+  SetAudioConfig({});
 }
 
 TEST(MelornTest, WithoutFrontEndEverythingAnswersZero) {

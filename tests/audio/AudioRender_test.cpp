@@ -103,6 +103,31 @@ TEST_F(AudioRenderTest, MidiNoteSoundsWhenTheSequencerSendsIt) {
 namespace velkor {
 namespace {
 
+// Instruments read on demand sound exactly as when the whole SoundFont is read at once: piano,
+// bass, strings and brass, with program changes while notes ring. (Not every instrument: where a
+// SoundFont's loop or end points lie outside an instrument's own samples, reading that
+// instrument alone ends it differently; in the General MIDI SoundFonts here that is a few drums
+// and effects.)
+TEST(FluidSynthOutput, SamplesReadOnDemandSoundTheSame) {
+  const std::string soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  std::vector<float> renders[2];
+  for (int whole = 0; whole < 2; ++whole) {
+    TFluidSynthOutput synth(soundFont, kAudioRate, whole == 1);
+    std::vector<float>& out = renders[whole];
+    out.assign(2 * kAudioRate * 3, 0.0f);
+    const uint32_t programs[][2] = {{0, 0}, {1, 33}, {2, 48}, {3, 61}, {0, 48}, {1, 0}};
+    for (int step = 0; step < 6; ++step) {
+      const uint32_t channel = programs[step][0], note = 48 + 5 * static_cast<uint32_t>(step);
+      synth.ShortMessage(0xC0 | channel | programs[step][1] << 8);
+      synth.ShortMessage(0x90 | channel | note << 8 | 100 << 16);
+      synth.Render(out.data() + step * kAudioRate, kAudioRate / 2);
+      synth.ShortMessage(0x80 | channel | note << 8);
+    }
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.05f);
+  }
+  EXPECT_TRUE(renders[0] == renders[1]);
+}
+
 // The synthesizer stops computing after a long silence; a note after it must still sound.
 TEST(FluidSynthOutput, ANoteAfterALongSilenceStillSounds) {
   TFluidSynthOutput synth("/usr/share/sounds/sf2/TimGM6mb.sf2", kAudioRate);

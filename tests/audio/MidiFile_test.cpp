@@ -29,10 +29,10 @@ std::vector<uint8_t> Header(uint16_t tracks, uint16_t division) {
 std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& body, uint16_t division = 480) {
   std::vector<uint8_t> file = Header(1, division);
   const uint32_t n = static_cast<uint32_t>(body.size());
-  for (uint8_t byte :
+  for (uint8_t b :
        {uint8_t{'M'}, uint8_t{'T'}, uint8_t{'r'}, uint8_t{'k'}, static_cast<uint8_t>(n >> 24),
         static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)})
-    file.push_back(byte);
+    file.push_back(b);
   file.insert(file.end(), body.begin(), body.end());
   return file;
 }
@@ -153,6 +153,30 @@ TEST(MidiFileTest, FaultsInsideTracksLeaveTheSongEmpty) {
   // No tracks at all: nothing to merge.
   const std::vector<uint8_t> empty = Header(0, 480);
   EXPECT_FALSE(Load(empty).MergeError.empty());
+}
+
+// A track whose bytes end with its first delta has no event: it is left out of the merge, and
+// the other tracks play.
+TEST(MidiFileTest, TrackWithNothingAfterItsFirstDeltaIsLeftOut) {
+  std::vector<uint8_t> file = Header(3, 480);
+  auto track = [&](const std::vector<uint8_t>& body) {
+    const std::vector<uint8_t> chunk = OneTrack(body);
+    file.insert(file.end(), chunk.begin() + 14, chunk.end());
+  };
+  track({0x00});
+  track({0x10, 0x90, 60, 100, 0x20, 0x80, 60, 0});
+  track({0x81, 0x00});  // a two-byte first delta and nothing more
+  const TMidiSong song = Load(file);
+  ASSERT_TRUE(song.MergeError.empty()) << song.MergeError;
+  ASSERT_EQ(song.Events.size(), 2u);
+  EXPECT_EQ(song.Events[0].Tick, 16);
+  EXPECT_EQ(song.Events[0].Message, 0x643C90u);
+  EXPECT_EQ(song.Events[1].Tick, 48);
+  EXPECT_EQ(song.EndTick, 48);
+  // With no other track, the piece has no events: loaded, and silent.
+  const TMidiSong alone = Load(OneTrack({0x00}));
+  EXPECT_TRUE(alone.Events.empty());
+  EXPECT_FALSE(alone.MergeError.empty());
 }
 
 TEST(MidiFileTest, EventLimitHoldsWhileReading) {

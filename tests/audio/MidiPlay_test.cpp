@@ -227,5 +227,72 @@ TEST_F(MidiPlayTest, FadesAndStop) {
   EXPECT_EQ(log_.size(), 32u);
 }
 
+TEST_F(MidiPlayTest, LoadResetsTheControllersOfEveryChannel) {
+  TMidiWriter writer(480);
+  writer.NoteOn(writer.AddTrack(), 0, 0, 60, 100);
+  Load(writer);
+  ASSERT_EQ(log_.size(), 16u);
+  for (uint8_t c = 0; c < 16; ++c)
+    EXPECT_EQ(log_[c].bytes, (std::vector<uint8_t>{static_cast<uint8_t>(0xB0 | c), 121, 0}));
+}
+
+// Three system-exclusive messages and a note, all at tick 480 of division 480: the start lies at
+// tick 240, reached 250 calls after the start-up (as in the first test), at 390. One long
+// message goes out per call; the note follows on the call after the last.
+TEST_F(MidiPlayTest, OneSystemExclusiveMessagePerTimerCall) {
+  TMidiWriter writer(480);
+  const int t = writer.AddTrack();
+  for (uint8_t id : {0x41, 0x42, 0x43})
+    writer.SysEx(t, 480, {id, 0x10, 0xF7});
+  writer.NoteOn(t, 480, 0, 60, 100);
+  Load(writer);
+  player_.Play();
+  RunUntil(500);
+  EXPECT_EQ(TimesOf({0xF0, 0x41}), std::vector<int64_t>{390});
+  EXPECT_EQ(TimesOf({0xF0, 0x42}), std::vector<int64_t>{391});
+  EXPECT_EQ(TimesOf({0xF0, 0x43}), std::vector<int64_t>{392});
+  EXPECT_EQ(TimesOf({0x90, 60}), std::vector<int64_t>{393});
+}
+
+// Volumes are applied at once and then every 100 ms while a fade runs: with a channel volume
+// of 100 and volume 100 the Controller 7 value is the fade level itself.
+TEST_F(MidiPlayTest, FadeOutStartsFromTheLevelReached) {
+  TMidiWriter writer(480);
+  writer.NoteOn(writer.AddTrack(), 100000, 0, 60, 100);
+  Load(writer);
+  player_.Play();
+  RunUntil(200);
+  player_.FadeIn(1000);  // from 0 at 200: 10 at 300, ..., 50 at 700
+  EXPECT_EQ(VolumesAt(200), std::vector<int>{0});
+  RunUntil(701);
+  EXPECT_EQ(VolumesAt(700), std::vector<int>{50});
+  // Fading out from 50 over 1000 ms: 10 less every 100 ms, silent at 1201.
+  player_.FadeOut(1000);
+  EXPECT_EQ(VolumesAt(701), std::vector<int>{50});
+  RunUntil(1400);
+  EXPECT_EQ(VolumesAt(801), std::vector<int>{40});
+  EXPECT_EQ(VolumesAt(1101), std::vector<int>{10});
+  EXPECT_EQ(VolumesAt(1201), std::vector<int>{0});
+  EXPECT_TRUE(VolumesAt(1301).empty());
+}
+
+TEST_F(MidiPlayTest, FadeOutOfZeroSilencesAtOnce) {
+  TMidiWriter writer(480);
+  const int t = writer.AddTrack();
+  writer.Controller(t, 960, 0, 7, 100);
+  writer.NoteOn(t, 960, 0, 60, 100);
+  Load(writer);
+  player_.Play();
+  RunUntil(200);
+  player_.FadeOut(0);
+  EXPECT_EQ(VolumesAt(200), std::vector<int>{0});
+  EXPECT_EQ(player_.FadeLevel(), 0);
+  RunUntil(400);
+  // The file's own Controller 7 (at 390, as in the first test) is scaled to nothing too.
+  EXPECT_EQ(VolumesAt(390), std::vector<int>{0});
+  EXPECT_EQ(TimesOf({0x90, 60}), std::vector<int64_t>{390});
+  EXPECT_TRUE(player_.Playing());
+}
+
 }  // namespace
 }  // namespace velkor

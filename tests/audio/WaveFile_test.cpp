@@ -105,5 +105,62 @@ TEST(WaveFileTest, DecodesMsAdpcmAsSoxDoes) {
   EXPECT_THROW(Read(encoded), EInvalidWaveFile);
 }
 
+// One mono ADPCM block: header (predictor 0, step, newer sample, older sample), then `codes`.
+std::vector<uint8_t> AdpcmBlockFile(int coef1, int coef2, int step, int s1, int s2,
+                                    const std::vector<uint8_t>& codes) {
+  auto le16 = [](std::vector<uint8_t>& v, int value) {
+    v.push_back(static_cast<uint8_t>(value));
+    v.push_back(static_cast<uint8_t>(value >> 8));
+  };
+  std::vector<uint8_t> block{0};
+  for (int value : {step, s1, s2})
+    le16(block, value);
+  block.insert(block.end(), codes.begin(), codes.end());
+  std::vector<uint8_t> f{'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                         'V', 'E', 'f', 'm', 't', ' ', 26, 0, 0,   0};
+  // Tag 2, one channel, 8000 per second, 4000 bytes a second, the block's size, 4 bits,
+  // 4 extra bytes: samples per block and one coefficient pair.
+  for (int value : {2, 1, 8000, 0, 4000, 0, static_cast<int>(block.size()), 4, 4,
+                    static_cast<int>(2 * codes.size() + 2), 1, coef1, coef2})
+    le16(f, value);
+  f.insert(f.end(), {'d', 'a', 't', 'a', static_cast<uint8_t>(block.size()), 0, 0, 0});
+  f.insert(f.end(), block.begin(), block.end());
+  Put32(f, 4, static_cast<uint32_t>(f.size() - 8));
+  return f;
+}
+
+TEST(WaveFileTest, AdpcmStaysWithinSixteenBitsOnExtremeInput) {
+  // Thirty bytes of code 8 (-8) from step 16 with the plain predictor (256, 0): each sample is
+  // the last one minus 8 steps, and each step is three times the last (768 / 256) until it
+  // stops at 32767. Steps 16, 48, 144, 432, 1296, 3888, 11664, then 32767 for good.
+  std::vector<int16_t> clipped{0, 0, -128, -512, -1664, -5120, -15488};
+  clipped.resize(62, -32768);
+  // The predictor's two products of -32768 sum to 2^31: 2^23 after the shift, clipped to 32767;
+  // then (32767 * -32768 + -32768 * -32768) >> 8 = 32768 >> 8 = 128.
+  const std::vector<int16_t> extreme{-32768, -32768, 32767, 128};
+  // Fourteen codes 8 bring the step to its top, 32767; code 1 then lifts -32768 by exactly
+  // that to -1, and the step becomes 230 * 32767 >> 8 = 29439: -1 + 29439 = 29438.
+  std::vector<uint8_t> upAgain(7, 0x88);
+  upAgain.push_back(0x11);
+  std::vector<int16_t> lifted{0, 0, -128, -512, -1664, -5120, -15488};
+  lifted.resize(16, -32768);
+  lifted.insert(lifted.end(), {-1, 29438});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::vector<int16_t> samples;
+  };
+  const std::vector<Case> cases = {
+      {"repeated code 8", AdpcmBlockFile(256, 0, 16, 0, 0, std::vector<uint8_t>(30, 0x88)),
+       clipped},
+      {"code 1 after the step reached its top", AdpcmBlockFile(256, 0, 16, 0, 0, upAgain), lifted},
+      {"predictor products at their limit", AdpcmBlockFile(-32768, -32768, 16, -32768, -32768, {0}),
+       extreme},
+  };
+  ASSERT_EQ(cases[0].file.size(), 91u);
+  for (const Case& c : cases)
+    EXPECT_EQ(Read(c.file)->samples, c.samples) << c.name;
+}
+
 }  // namespace
 }  // namespace velkor

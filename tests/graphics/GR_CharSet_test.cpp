@@ -135,10 +135,15 @@ TEST_F(CharSetTest, BushDepthTranslucencyAndGrey) {
   EXPECT_EQ(board.Pixel(0, 0), Rgb565(0, 0, 31));
 }
 
+// "C0" … "C24".
+std::string SheetName(int i) {
+  return std::string("C") + std::to_string(i);
+}
+
 TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   TOrvaneBitmap tiny = test::MakePatternBitmap(2, 2);
   for (int i = 0; i < 25; ++i)
-    WriteImage("CharSet/C" + std::to_string(i) + ".png", tiny);
+    WriteImage("CharSet/" + SheetName(i) + ".png", tiny);
   TLcfCharSetGraphic cache;
   EXPECT_EQ(cache.Load("C0"), 0);
   EXPECT_EQ(cache.Load("c0"), 0);
@@ -147,7 +152,7 @@ TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   EXPECT_EQ(cache.SheetAt(0).Width(), 288);
   EXPECT_EQ(cache.SheetAt(0).Pixel(1, 1), tiny.ScanLine(1)[1]);
   for (int i = 1; i < 25; ++i)
-    cache.Load(std::string("C").append(std::to_string(i)));
+    cache.Load(SheetName(i));
   cache.ClearUsage();
   cache.Load("C0");
   cache.Load("C24");
@@ -166,9 +171,37 @@ TEST_F(CharSetTest, CacheSharesNamesIgnoringCaseAndPurgesUnused) {
   EXPECT_FALSE(cache.Transparent);
 }
 
+TEST_F(CharSetTest, TwoByteNamesDifferingInATrailByteAreTwoSheets) {
+  // In code page 932 0x83 0x61 and 0x83 0x41 are two katakana, although their second bytes
+  // read as 'a' and 'A'; a fold of those bytes would load the second sprite from the first.
+  const int savedCodePage = GameCodePage;
+  GameCodePage = 932;
+  WriteImage("CharSet/\x83\x61.png", test::MakePatternBitmap(2, 2));
+  TOrvaneBitmap other = test::MakePatternBitmap(2, 2);
+  other.ScanLine(0)[0] = 200;
+  WriteImage("CharSet/\x83\x41.png", other);
+  TLcfCharSetGraphic cache;
+  EXPECT_EQ(cache.Load("\x83\x61"), 0);
+  EXPECT_EQ(cache.Load("\x83\x41"), 1);
+  EXPECT_EQ(cache.SheetAt(0).Pixel(0, 0), 1);  // (0 × 7 + 0 × 13 + 1) mod 256
+  EXPECT_EQ(cache.SheetAt(1).Pixel(0, 0), 200);
+  // ASCII letters after a two-byte character still fold.
+  WriteImage("CharSet/\x83\x41x.png", other);
+  EXPECT_EQ(cache.Load("\x83\x41x"), 2);
+  EXPECT_EQ(cache.Load("\x83\x41X"), 2);
+  GameCodePage = savedCodePage;
+}
+
 TEST_F(CharSetTest, MissingCharacterImageRaises) {
   TLcfCharSetGraphic cache;
-  EXPECT_THROW(cache.Load("Nobody"), EImageError);
+  try {
+    cache.Load("Nobody");
+    ADD_FAILURE();
+  } catch (const EImageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Cannot find the image \"CharSet/Nobody\" (.bmp, .png or .xyz) in the game "
+                 "folder or the runtime package.");
+  }
 }
 
 using SheetAssetTest = GameFolderTest;
@@ -191,6 +224,31 @@ TEST_F(SheetAssetTest, LoadsByNameWithRaiseErrors) {
   } catch (const EInvalidGraphic& e) {
     EXPECT_STREQ(e.what(), "Invalid PNG Image");
   }
+}
+
+TEST_F(SheetAssetTest, NamesThatLeaveTheGameAreNeverOpened) {
+  // The runtime plays from inside the game folder; images lie beside it and at the top of the
+  // scratch folder, under the very names the game data gives.
+  const TOrvaneBitmap picture = test::MakePatternBitmap(4, 4);
+  dir_.Write("outside", WritePng(picture));
+  dir_.Write("game/Picture/inside.png", WritePng(picture));
+  GameDir = dir_.Path().string() + "/game/";
+  const auto savedFolder = std::filesystem::current_path();
+  std::filesystem::current_path(GameDir);
+  const std::string outside = (dir_.Path() / "outside").string();
+  TOrvaneSheet sheet;
+  sheet.AutoSize = true;
+  for (const std::string& name : {std::string("../outside"), std::string("../../outside"), outside,
+                                  std::string("../game/Picture/inside")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FindAssetFile(name, "Picture", AssetKind::Image), "");
+    EXPECT_FALSE(LoadImageAsset(sheet, name, "Picture", false));
+    EXPECT_EQ(sheet.Width(), 0);
+    EXPECT_THROW(LoadImageAsset(sheet, name, "Picture", true), EImageError);
+  }
+  EXPECT_TRUE(LoadImageAsset(sheet, "inside", "Picture", true));
+  EXPECT_EQ(sheet.Width(), 4);
+  std::filesystem::current_path(savedFolder);
 }
 
 TEST_F(SheetAssetTest, FacesAreCutFromTheFaceSet) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "shell/AssetFinder.h"
+#include "shell/FileKind.h"
 #include "shell/IniFile.h"
 #include "shell/Settings.h"
 #include "support/TempDir.h"
@@ -37,7 +39,8 @@ TEST_F(Assets, LookupOrder) {
     std::vector<std::string> gameFiles, packageFiles;
     std::string name, folder;
     AssetKind kind;
-    std::string expected;  // "game:…", "package:…" or the bare result
+    std::string expected;  // "game:…", "package:…" or "" for not found
+    int codePage = 932;
   } cases[] = {
       {"game png beats package bmp",
        {"Picture/a.png"},
@@ -68,7 +71,7 @@ TEST_F(Assets, LookupOrder) {
        "Music",
        AssetKind::Music,
        "game:Music/t.wav"},
-      {"missing gives the bare name", {}, {}, "nothing", "Music", AssetKind::Music, "nothing"},
+      {"missing is not found", {"nothing"}, {}, "nothing", "Music", AssetKind::Music, ""},
       {"empty name gives empty", {"Sound/.wav"}, {}, "", "Sound", AssetKind::Sound, ""},
       {"mixed case on disk",
        {"charset/Hero.PNG"},
@@ -77,33 +80,57 @@ TEST_F(Assets, LookupOrder) {
        "CharSet",
        AssetKind::Image,
        "game:charset/Hero.PNG"},
+      {"mixed case folder and name",
+       {"CHARSET/hero.png"},
+       {},
+       "Hero",
+       "CharSet",
+       AssetKind::Image,
+       "game:CHARSET/hero.png"},
+      {"932 names differ in a trail byte",
+       {"CharSet/\x83\x41.png"},
+       {},
+       "\x83\x61",
+       "CharSet",
+       AssetKind::Image,
+       ""},
+      {"932 name of its own bytes",
+       {"CharSet/\x83\x41x.png"},
+       {},
+       "\x83\x41X",
+       "CharSet",
+       AssetKind::Image,
+       "game:CharSet/\x83\x41x.png"},
+      {"1252 folds the letter after 0x83",
+       {"CharSet/\x83\x41.png"},
+       {},
+       "\x83\x61",
+       "CharSet",
+       AssetKind::Image,
+       "game:CharSet/\x83\x41.png",
+       1252},
       {"a slash never leaves the folder",
        {"x.png", "Picture/sub/x.png"},
        {},
        "sub/x",
        "Picture",
        AssetKind::Image,
-       "sub/x"},
+       ""},
       {"dot-dot names stay inside",
-       {"Picture/a.png"},
+       {"Picture/a.png", "a.png"},
        {},
        "../Picture/a",
        "Picture",
        AssetKind::Image,
-       "../Picture/a"},
-      {"sound has wav only", {"Sound/s.mid"}, {}, "s", "Sound", AssetKind::Sound, "s"},
-      {"a folder is not a file",
-       {"Picture/d.png/inner"},
-       {},
-       "d",
-       "Picture",
-       AssetKind::Image,
-       "d"},
+       ""},
+      {"sound has wav only", {"Sound/s.mid"}, {}, "s", "Sound", AssetKind::Sound, ""},
+      {"a folder is not a file", {"Picture/d.png/inner"}, {}, "d", "Picture", AssetKind::Image, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir g, p;
     GameDir = g.dir();
+    GameCodePage = c.codePage;
     UsePackage(p.dir());
     ClearAssetCache();
     for (const auto& f : c.gameFiles)
@@ -172,6 +199,22 @@ TEST(IniFile, ReadsLikeSettingsFilesAndWritesInPlace) {
   EXPECT_EQ(again.ReadString("Velkor", "GameTitle", ""), "My Game");
   EXPECT_EQ(again.ReadString("other", "key", ""), "w");
   EXPECT_EQ(again.ReadString("New", "k", ""), "1");
+}
+
+TEST(IniFile, ASettingsFileThatIsNoFileIsRefused) {
+  // A folder would read as an empty file; a FIFO would block in open until something writes.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Velkor.ini");
+  try {
+    TIniFile ini(dir.dir() + "Velkor.ini");
+    ADD_FAILURE();
+  } catch (const ENotAFile& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The settings file " + dir.dir() + "Velkor.ini is a folder, not a file.");
+  }
+  EXPECT_EQ(KindOfFile("/dev/null"), TFileKind::Other);
+  EXPECT_EQ(KindOfFile(dir.dir() + "none.ini"), TFileKind::Missing);
+  EXPECT_FALSE(TIniFile(dir.dir() + "none.ini").Exists());
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "data/GameData.h"
 #include "data/SampleData.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/Errors.h"
 #include "shell/GameMain.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
+#include "shell/Text.h"
 #include "support/TempDir.h"
 #include "world/LGD_System.h"
 
@@ -170,14 +176,100 @@ TEST_F(Program, StartupWordsByPosition) {
   NormalPlayMode = ShowTitle = true;
 }
 
+TEST_F(Program, OnlyCommandLineErrorsEndWithStatusTwo) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int rc;
+    int boxes;
+  } cases[] = {
+      // A library call that rejects a value is an error of the game like any other.
+      {"invalid_argument inside the game", [] { (void)std::stoi("no number"); }, 1, 1},
+      {"runtime error", [] { throw std::runtime_error("broken"); }, 1, 1},
+      {"command-line error", [] { throw ECommandLineError("bad word"); }, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::HeadlessPlatform fresh;
+    TStartupOptions options = Options({}, 30);
+    EXPECT_EQ(RunVelkor(options, fresh, [&](TFormLcfGameMain&) { c.fail(); }), c.rc);
+    EXPECT_EQ(fresh.messageBoxes(), c.boxes);
+  }
+}
+
+TEST_F(Program, CaptionAndMessageBoxesAreUtf8) {
+  // "Schön" and "Bäume" in code page 1252: ö is 0xF6, ä is 0xE4.
+  game.Write("Velkor.ini", "[Velkor]\nGameTitle=Sch\xF6n\nFullPackageFlag=1\n");
+  const int savedCodePage = GameCodePage;
+  GameCodePage = 1252;
+  TStartupOptions options = Options({}, 30);
+  int rc = RunVelkor(options, platform, [](TFormLcfGameMain&) {
+    throw std::runtime_error("missing: CharSet/B\xE4ume8");
+  });
+  GameCodePage = savedCodePage;
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(platform.title(), "Sch\xC3\xB6n");
+  EXPECT_EQ(platform.lastMessage(), "missing: CharSet/B\xC3\xA4ume8");
+}
+
+TEST_F(Program, SettingsFileAndDataFilesInAnyLetterCase) {
+  // A game copied from a file system that does not care about case.
+  std::filesystem::remove(game.path() / "Velkor.ini");
+  game.Write("VELKOR.INI", "[Velkor]\nGameTitle=Shouting\nFullPackageFlag=1\n");
+  for (const char* name : {"Velkor.ldb", "Velkor.lmt", "Map0001.lmu"})
+    std::filesystem::rename(game.path() / name, game.path() / AsciiLower(name));
+  std::filesystem::rename(game.path() / "velkor.lmt", game.path() / "VELKOR.LMT");
+  EXPECT_EQ(ReadGameTitle(), "Shouting");
+  EXPECT_TRUE(ReadFullPackageFlag());
+  unsetenv("VELKOR_RUNTIME_PACKAGE");
+  int events = -1;
+  int rc = RunVelkor(Options({}, 3), platform, [&](TFormLcfGameMain&) {
+    LoadCurrentMap(GameDir, 1);
+    events = CurrentMap->Events.Count();
+  });
+  EXPECT_EQ(rc, 0) << platform.lastMessage();
+  EXPECT_EQ(platform.title(), "Shouting");
+  EXPECT_GT(events, 0);
+
+  // Without --game, the current folder is the game when it holds the data file in any case.
+  TempDir here;
+  here.Write("velkor.ldb");
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(here.path());
+  std::string found = ResolveGameDir("");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(found, here.dir());
+}
+
+TEST(StartupOptions, RelativePathsAreTakenFromTheStartFolder) {
+  std::vector<std::string> args = {
+      "velkor",       "--headless",      "--game",       "../g",
+      "--input",      "in.txt",          "--screenshot", "5:shots/a.png",
+      "--dump-state", "end:/tmp/s.json", "--audio-out",  "./out.wav"};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  TStartupOptions options = ParseStartupOptions(static_cast<int>(argv.size()), argv.data());
+  ResolveOptionPaths(options, "/home/me/work");
+  EXPECT_EQ(options.gameDir, "/home/me/g");
+  EXPECT_EQ(options.inputFile, "/home/me/work/in.txt");
+  EXPECT_EQ(options.screenshots.at(0).path, "/home/me/work/shots/a.png");
+  EXPECT_EQ(options.stateDumps.at(0).path, "/tmp/s.json");  // absolute stays
+  EXPECT_EQ(options.audioOut, "/home/me/work/out.wav");
+}
+
 // The executable itself: exit status and what it says.
 struct ExeRun {
   int rc;
   std::string output;
 };
 
-ExeRun RunExe(const std::string& args) {
-  std::string command = std::string(VELKOR_EXE) + " " + args + " 2>&1";
+// Runs velkor with the arguments (stopped after a minute, should it hang); the output holds
+// standard output and, unless stdoutOnly, standard error. env goes before the command
+// ("-u VAR VAR=value ...").
+ExeRun RunExe(const std::string& args, const std::string& env = "", bool stdoutOnly = false) {
+  std::string command = "env " + env + " timeout 60 " + std::string(VELKOR_EXE) + " " + args +
+                        (stdoutOnly ? " 2>/dev/null" : " 2>&1");
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[512];
@@ -190,39 +282,95 @@ ExeRun RunExe(const std::string& args) {
 TEST_F(Program, ExitStatusOfTheExecutable) {
   TempDir bare;  // a game without FullPackageFlag and no runtime package anywhere
   bare.Write("Velkor.ini", "[Velkor]\nGameTitle=Bare\n");
-  TempDir empty, broken;  // complete games by their flag, but without or with broken data
+  bare.Write("Velkor.ldb");
+  TempDir empty, description, broken, fifo;
   empty.Write("Velkor.ini", "[Velkor]\nFullPackageFlag=1\n");
+  description.Write("database.json", "{}");
   WriteDemoGame(broken.dir());
   broken.Write("Velkor.ini", "[Velkor]\nFullPackageFlag=1\n");
   broken.Write("Velkor.ldb", std::string("\x0bVelkorData\x01\x7f", 13));
+  WriteDemoGame(fifo.dir());
+  ASSERT_EQ(std::system(("mkfifo " + fifo.dir() + "Velkor.ini").c_str()), 0);
   std::string script = game.Write("bad.txt", "10 Return\nten Return\n");
+  std::string config = game.Write("sf.ini", "[Velkor]\nSoundFont=/nonexistent/key.sf2\n");
   std::string gameArg = "--game " + game.path().string();
+  std::string run = "--headless --frames 3 " + gameArg;
   unsetenv("VELKOR_RUNTIME_PACKAGE");
   struct Case {
     std::string args;
     int rc;
     std::string says;
+    std::string env = "";
   } cases[] = {
-      {"--help", 0, "--headless"},
-      {"--headless --frames 3 " + gameArg, 0, ""},
+      {run, 0, ""},
       {"--headless --frames 3 --bogus " + gameArg, 2, "unknown option --bogus"},
       {"--frames 3 " + gameArg, 2, "need --headless"},
       {"--headless --frames x " + gameArg, 2, "--frames takes a number"},
+      {"--headless --frames 30 --input " + script + " " + gameArg, 2, "bad.txt:2:"},
+      {"--headless --frames 30 --input /nonexistent/in.txt " + gameArg, 2,
+       "cannot read the input script /nonexistent/in.txt"},
+      {"--headless --frames 30 --test-scene nope " + gameArg, 2, "no test scene \"nope\""},
       {"--headless --game /nonexistent/velkor", 1, "there is no game folder"},
       {"--headless --frames 3 --game " + bare.path().string(), 1,
        "The Quendari Runtime Package is not present or not registered."},
-      {"--headless --frames 30 --input " + script + " " + gameArg, 2, "bad.txt:2:"},
-      {"--headless --frames 30 --test-scene nope " + gameArg, 1, "no test scene"},
+      {"--headless --frames 3 --game " + empty.path().string(), 1,
+       "No game was found in " + empty.path().string() + ": it holds no Velkor.ldb."},
+      {"--headless --frames 3 --game " + description.path().string(), 1,
+       "velkor-forge build " + description.path().string() + " OUT"},
       {"--headless --frames 30 BattleTest " + gameArg, 1, "monster group"},
-      {"--headless --frames 3 --game " + empty.path().string(), 1, "Velkor.lmt"},
       {"--headless --frames 3 --game " + broken.path().string(), 1, "Velkor.ldb"},
+      {"--headless --frames 3 --game " + fifo.path().string(), 1,
+       "The settings file " + fifo.dir() + "Velkor.ini is not a regular file"},
+      // Files that cannot be written: a missing folder is found at once, a folder in the way
+      // of the file when it is written.
+      {run + " --screenshot 2:/nonexistent/shot.png", 1, "/nonexistent/shot.png"},
+      {run + " --screenshot 2:" + game.path().string(), 1,
+       "Cannot write the screenshot " + game.path().string()},
+      {run + " --dump-state end:" + game.path().string(), 1,
+       "Cannot write the state dump " + game.path().string()},
+      {run + " --audio-out /nonexistent/run.wav", 1, "/nonexistent/run.wav"},
+      {run + " --screenshot 9:" + game.dir() + "late.png", 0,
+       "warning: the run ended at tick 3, before the screenshot " + game.dir() + "late.png"},
+      {run + " --dump-state 9:" + game.dir() + "late.json", 0,
+       "warning: the run ended at tick 3, before the state dump " + game.dir() + "late.json"},
+      {run, 0,
+       "warning: the SoundFont /nonexistent/env.sf2 named by VELKOR_SOUNDFONT does not exist",
+       "VELKOR_SOUNDFONT=/nonexistent/env.sf2"},
+      {run, 0,
+       "warning: the SoundFont /nonexistent/key.sf2 named by the SoundFont key of " + config +
+           " does not exist; using /usr/share/sounds/sf2/TimGM6mb.sf2",
+       "VELKOR_CONFIG_FILE=" + config},
+      // No display: SDL would draw into memory, and nobody would see the game.
+      {"--window --mute " + gameArg, 1, "--headless",
+       "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"},
+      {"--window --mute " + gameArg, 1, "No display was found", "SDL_VIDEODRIVER=dummy"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    ExeRun run = RunExe(c.args);
+    SCOPED_TRACE(c.args + " with " + c.env);
+    // Leaks of the system's video libraries are not ours to find here.
+    ExeRun run = RunExe(c.args, c.env + " ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.rc, c.rc) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "late.png"));
+}
+
+TEST_F(Program, HelpGoesToStandardOutputAndNamesEveryOptionOfTheReadme) {
+  ExeRun help = RunExe("--help", "", true);
+  EXPECT_EQ(help.rc, 0);
+  // Every option the README gives for the runtime (the part before the authoring kit).
+  std::ifstream in(std::string(VELKOR_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  std::string text = readme.str();
+  text = text.substr(0, text.find("## Authoring kit"));
+  std::set<std::string> options;
+  for (std::smatch m; std::regex_search(text, m, std::regex("--[a-z][a-z-]+")); text = m.suffix())
+    options.insert(m.str());
+  EXPECT_GE(options.size(), 13u);
+  EXPECT_TRUE(options.count("--test-scene"));
+  for (const std::string& option : options)
+    EXPECT_NE(help.output.find("  " + option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
   for (TAsset& a : assets) {
     const TAssetReference& ref = *a.first;
     a.path = FindAssetFile(ref.Name, ref.Folder, ref.Kind);
-    a.missing = a.path.empty() || a.path == ref.Name;
+    a.missing = a.path.empty();
     if (a.missing) continue;
     if (ref.Kind == AssetKind::Image) {
       foundImages.push_back({ref.Name, ref.Folder, ref.Record});
