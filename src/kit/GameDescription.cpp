@@ -17,6 +17,7 @@
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
 #include "kit/JsonText.h"
+#include "platform/CodePage.h"
 #include "shell/IniFile.h"
 #include "shell/Text.h"
 
@@ -197,10 +198,11 @@ int FolderCodePage(const std::string& dir) {
   // Read as the runtime reads it: the key CodePage of section Velkor.
   std::string value;
   if (!TIniFile(ini.string()).Find("Velkor", "CodePage", value)) return kDefaultDescriptionCodePage;
-  if (value.empty() || value.size() > 6 ||
-      !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c); }))
-    throw EDescriptionError(ini.string(), "CodePage: expected a code page number");
-  return std::stoi(value);
+  std::optional<int> page = platform::ParseCodePage(value);
+  if (!page)
+    throw EDescriptionError(ini.string(), "CodePage: expected a code page number, but " +
+                                              platform::CodePageProblem(value));
+  return *page;
 }
 
 void BuildGame(const std::string& srcDir, const std::string& outDir, bool force) {
@@ -252,13 +254,15 @@ void BuildGame(const std::string& srcDir, const std::string& outDir, bool force)
   });
 }
 
-void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
+TCodePageChoice DumpGame(const std::string& gameDirName, const std::string& outSrcName,
+                         std::optional<int> option) {
   fs::path game = FolderPath(gameDirName), outSrc = FolderPath(outSrcName);
   if (!fs::is_directory(game)) throw EDescriptionError(game.string(), "not a folder");
   if (fs::exists(outSrc) && !(fs::is_directory(outSrc) && fs::is_empty(outSrc)))
     throw EDescriptionError(outSrc.string(), "exists already; give a new or empty folder");
   CheckApart(game, outSrc);
-  int codePage = FolderCodePage(game.string());
+  TCodePageChoice choice = ChooseCodePage(game.string(), option);
+  int codePage = choice.CodePage;
 
   auto load = [&](const fs::path& file, const std::function<json(const std::vector<uint8_t>&)>& f) {
     try {
@@ -305,7 +309,13 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
         throw EDescriptionError(e.path().string(), "would clash with the description's own file");
       CopyEntry(e.path(), work / name);
     }
+    if (choice.Source != "settings") {
+      TIniFile ini(FindDataFile(work.string(), "Velkor.ini"));
+      if (!ini.WriteString("Velkor", "CodePage", std::to_string(codePage)))
+        throw EDescriptionError(ini.Path(), "cannot be written");
+    }
   });
+  return choice;
 }
 
 }  // namespace velkor::kit

@@ -4,9 +4,12 @@
 // recipes.json (names of generated asset sets) and any other files, copied as they are.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/Settings.h"
 
 namespace velkor::kit {
 
@@ -25,7 +28,7 @@ inline constexpr const char* kDataBaseJson = "database.json";
 inline constexpr const char* kMapTreeJson = "maptree.json";
 inline constexpr const char* kMapsFolder = "maps";
 inline constexpr const char* kRecipesJson = "recipes.json";
-// Code page of a game's or description's texts when its Velkor.ini names none.
+// Code page of a description's texts when its Velkor.ini names none.
 inline constexpr int kDefaultDescriptionCodePage = 1252;
 
 // The recipe names recipes.json may list.
@@ -43,8 +46,11 @@ void BuildGame(const std::string& src, const std::string& out, bool force = fals
 
 // Writes the description of the game folder `gameDir` into `outSrc`, which must not exist yet
 // or be empty: the data files as JSON, every other file except save files and the build mark
-// copied. Building the
-// description gives the same data files again. Throws EDescriptionError.
-void DumpGame(const std::string& gameDir, const std::string& outSrc);
+// copied. Building the description gives the same data files again. The texts are read in
+// `codePage`, else as the runtime chooses; a code page the game's settings do not name is
+// written into the description's Velkor.ini, so the build reads the JSON back the same way.
+// Returns the choice. Throws EDescriptionError.
+TCodePageChoice DumpGame(const std::string& gameDir, const std::string& outSrc,
+                         std::optional<int> codePage = std::nullopt);
 
 }  // namespace velkor::kit

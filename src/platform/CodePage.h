@@ -1,8 +1,11 @@
 // Conversion of game text between the game's code page and UTF-8 (for file names on disk and
-// for readable dumps). Game strings themselves stay bytes in their code page.
+// for readable dumps), and the code pages a game may be read in. Game strings themselves stay
+// bytes in their code page.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::platform {
 
@@ -12,5 +15,30 @@ bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8);
 
 // The reverse: UTF-8 text to bytes of the code page; false when some character has no byte form.
 bool Utf8ToCodePage(const std::string& utf8, int codePage, std::string& bytes);
+
+// One direction of conversion kept open, for callers that convert many short texts.
+class TCodePageDecoder {
+ public:
+  explicit TCodePageDecoder(int codePage);
+  ~TCodePageDecoder();
+  TCodePageDecoder(const TCodePageDecoder&) = delete;
+  TCodePageDecoder& operator=(const TCodePageDecoder&) = delete;
+
+  // As CodePageToUtf8.
+  bool ToUtf8(const std::string& bytes, std::string& utf8);
+
+ private:
+  void* handle_;
+};
+
+// The single- and double-byte code pages games are read in, in increasing order.
+const std::vector<int>& SupportedCodePages();
+// "874, 932, …" for messages.
+std::string SupportedCodePageList();
+// The code page a command-line or settings value names, or nothing when the text is not the
+// number of a supported code page.
+std::optional<int> ParseCodePage(const std::string& text);
+// Why the text names no code page, for messages: `"12345" is no supported code page (…)`.
+std::string CodePageProblem(const std::string& text);
 
 }  // namespace velkor::platform

@@ -396,7 +396,7 @@ int RunVelkor(int argc, char** argv) {
   }
   std::unique_ptr<platform::Platform> platform;
   try {
-    GameCodePage = options.codePage ? *options.codePage : ReadGameCodePage(932);
+    SetGameCodePage(options.codePage);
     if (options.headless) {
       auto headless = std::make_unique<platform::HeadlessPlatform>();
       headless->SetAnswer(options.answerYes);

@@ -1,12 +1,16 @@
 #include "shell/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "data/CatalogFiles.h"
+#include "data/CodePageGuess.h"
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
+#include "shell/StateDump.h"
 
 namespace velkor {
 
@@ -17,6 +21,7 @@ bool TestPlayMode = false;
 bool NormalPlayMode = true;
 bool ShowTitle = true;
 bool ExeReadOnly = false;
+// Until the start-up chooses: the code page of the authoring tool's home market.
 int GameCodePage = 932;
 
 namespace {
@@ -33,6 +38,11 @@ bool IsFolder(const std::string& path) {
 // Games made on case-insensitive file systems may spell it VELKOR.INI.
 TIniFile GameIni() {
   return TIniFile(FindDataFile(GameDir, "Velkor.ini"));
+}
+
+TCodePageChoice& CurrentChoice() {
+  static TCodePageChoice choice;
+  return choice;
 }
 
 }  // namespace
@@ -85,8 +95,64 @@ std::string ReadGameTitle() {
   return GameIni().ReadString(kGameSection, "GameTitle", "Untitled");
 }
 
-int ReadGameCodePage(int fallback) {
-  return GameIni().ReadInteger(kGameSection, "CodePage", fallback);
+std::string TCodePageChoice::Describe() const {
+  std::string text = std::to_string(CodePage) + " (" + Source;
+  if (Source == "detected") {
+    TCodePageGuess guess;
+    guess.Confidence = Confidence;
+    text += std::string(", ") + guess.ConfidenceWord() + ": " + Evidence;
+  }
+  return text + ")";
+}
+
+std::optional<int> ReadCodePageKey(const std::string& dir, std::string* problem) {
+  std::string value;
+  TIniFile ini(FindDataFile(dir.empty() ? "." : dir, "Velkor.ini"));
+  if (!ini.Find(kGameSection, "CodePage", value)) return std::nullopt;
+  std::optional<int> page = platform::ParseCodePage(value);
+  if (!page && problem) *problem = ini.Path() + ": CodePage " + platform::CodePageProblem(value);
+  return page;
+}
+
+TCodePageChoice ChooseCodePage(const std::string& dir, std::optional<int> option) {
+  TCodePageChoice choice;
+  if (option) {
+    choice.CodePage = *option;
+    choice.Source = "option";
+    return choice;
+  }
+  std::optional<int> key = ReadCodePageKey(dir, &choice.Warning);
+  if (key) {
+    choice.CodePage = *key;
+    choice.Source = "settings";
+    return choice;
+  }
+  TCodePageGuess guess = GuessGameCodePage(dir);
+  choice.CodePage = guess.CodePage;
+  choice.Source = "detected";
+  choice.Confidence = guess.Confidence;
+  choice.Evidence = guess.Evidence;
+  if (!choice.Warning.empty()) {
+    choice.Warning += "; the code page found from the game's files is used: " + choice.Describe();
+    std::fprintf(stderr, "warning: %s\n", choice.Warning.c_str());
+  }
+  return choice;
+}
+
+const TCodePageChoice& SetGameCodePage(std::optional<int> option) {
+  TCodePageChoice& choice = CurrentChoice();
+  choice = ChooseCodePage(GameDir, option);
+  GameCodePage = choice.CodePage;
+  RegisterStateSection("codepage", [](nlohmann::json& j) {
+    const TCodePageChoice& c = CurrentChoice();
+    j = {{"value", c.CodePage}, {"source", c.Source}, {"confidence", c.Confidence}};
+    if (!c.Evidence.empty()) j["evidence"] = c.Evidence;
+  });
+  return choice;
+}
+
+const TCodePageChoice& GameCodePageChoice() {
+  return CurrentChoice();
 }
 
 std::string UserDocumentsFolder() {

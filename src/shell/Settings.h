@@ -2,6 +2,7 @@
 // runtime package folder.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace velkor {
@@ -14,7 +15,7 @@ extern bool TestPlayMode;
 extern bool NormalPlayMode;
 extern bool ShowTitle;
 extern bool ExeReadOnly;
-extern int GameCodePage;  // code page of the game's text and asset names (default 932)
+extern int GameCodePage;  // code page of the game's text and asset names (SetGameCodePage)
 
 // The user settings file: $XDG_CONFIG_HOME/velkor/velkor.ini. VELKOR_CONFIG_FILE names
 // another file (tests use it to stay out of the user's own settings).
@@ -32,8 +33,28 @@ std::string GetRuntimePackageDir();
 bool ReadFullPackageFlag();
 // "GameTitle" of the game's Velkor.ini, "Untitled" when missing.
 std::string ReadGameTitle();
-// "CodePage" of the game's Velkor.ini, or the given default.
-int ReadGameCodePage(int fallback);
+
+// How the game's code page was chosen, for reports and the state dump.
+struct TCodePageChoice {
+  int CodePage = 1252;
+  std::string Source;    // "option" (--codepage), "settings" (the CodePage key) or "detected"
+  int Confidence = 100;  // percent; a code page the player gave is certain
+  std::string Evidence;  // how a detected one was found
+  std::string Warning;   // why the settings key was passed over, when it was
+  // "1252 (detected, high: 3 of 4 asset names found)".
+  std::string Describe() const;
+};
+
+// "CodePage" of dir's Velkor.ini: nothing when there is no key; nothing and the reason in
+// `problem` when it names no supported code page.
+std::optional<int> ReadCodePageKey(const std::string& dir, std::string* problem = nullptr);
+// The code page of the game in dir: `option` first, then the settings key, then the one worked
+// out from the game's own files. A key naming no supported code page is passed over with a
+// warning on standard error.
+TCodePageChoice ChooseCodePage(const std::string& dir, std::optional<int> option);
+// ChooseCodePage for GameDir, kept in GameCodePage and shown in the state dump ("codepage").
+const TCodePageChoice& SetGameCodePage(std::optional<int> option);
+const TCodePageChoice& GameCodePageChoice();
 
 // The folder save files go to: the documents folder, else the desktop, with trailing '/'.
 std::string UserDocumentsFolder();

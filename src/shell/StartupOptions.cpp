@@ -5,6 +5,8 @@
 
 #include "shell/Errors.h"
 
+#include "platform/CodePage.h"
+
 namespace velkor {
 
 namespace {
@@ -68,7 +70,10 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
         throw ECommandLineError("--answer takes yes or no, not \"" + answer + "\"");
       options.answerYes = answer == "yes";
     } else if (arg == "--codepage") {
-      options.codePage = ParseNumber<int>(value(), arg);
+      std::string page = value();
+      options.codePage = platform::ParseCodePage(page);
+      if (!options.codePage)
+        throw std::invalid_argument(arg + ": " + platform::CodePageProblem(page));
     } else if (arg == "--test-scene") {
       options.testScene = value();
     } else if (arg == "--mute") {
@@ -118,7 +123,8 @@ Words (by position, case-sensitive):
 Options:
   --game DIR              the game folder
   --window                play in a window (as the word Window)
-  --codepage N            code page of the game's texts and file names (default 932)
+  --codepage N            code page of the game's texts and file names (default: the
+                          CodePage of Velkor.ini, else found from the game's files)
   --mute                  no music or sound
   --help                  this text
 

@@ -15,6 +15,7 @@
 #include "app/forge/Verbs.h"
 #include "data/AssetReferences.h"
 #include "data/GameData.h"
+#include "shell/Settings.h"
 #include "shell/Text.h"
 
 namespace velkor::forge {
@@ -45,7 +46,9 @@ int CheckVerb(const TVerbLine& line) {
   const std::string& dir = line.Words[0];
   RequireGameFolder(dir);
   std::string dbPath = FindDataFile(dir, kDataBaseFile);
-  int codePage = ChooseCodePage(line, dir);
+  TCodePageChoice choice = ChooseCodePage(line, dir);
+  int codePage = choice.CodePage;
+  std::printf("code page %s\n", choice.Describe().c_str());
   int errors = 0, warnings = 0;
   auto fail = [&](const std::exception& e) {
     std::printf("  ERROR: %s\n", e.what());

@@ -1,6 +1,6 @@
 // dump FILE: any data file as readable JSON; strings are converted from the game's code page
-// (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252). Anything
-// else, a folder included, is refused by name.
+// (--codepage N, else the CodePage of the Velkor.ini next to the file, else the one found from
+// the game files next to it).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,8 +12,8 @@
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "data/GameJson.h"
-#include "kit/GameDescription.h"
 #include "kit/JsonText.h"
+#include "shell/Settings.h"
 
 namespace velkor::forge {
 
@@ -44,7 +44,7 @@ json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
 int DumpVerb(const TVerbLine& line) {
   const std::string& file = line.Words[0];
   RequireRegularFile(file);
-  int codePage = ChooseCodePage(line, std::filesystem::path(file).parent_path().string());
+  int codePage = ChooseCodePage(line, std::filesystem::path(file).parent_path().string()).CodePage;
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
   json out = json::object();

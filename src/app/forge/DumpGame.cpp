@@ -7,7 +7,8 @@ namespace velkor::forge {
 
 int DumpGameVerb(const TVerbLine& line) {
   RequireGameFolder(line.Words[0]);
-  kit::DumpGame(line.Words[0], line.Words[1]);
+  TCodePageChoice choice = kit::DumpGame(line.Words[0], line.Words[1], CodePageOption(line));
+  std::printf("code page %s\n", choice.Describe().c_str());
   return 0;
 }
 

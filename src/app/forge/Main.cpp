@@ -13,7 +13,7 @@ const Verb kVerbs[] = {
      "load every data file of a game folder and every asset its data names, and report", CheckVerb},
     {"dump", "FILE", kCodePageOption, "print one data file (.ldb, .lmt, .lmu, .lsd) as JSON",
      DumpVerb},
-    {"dump-game", "DIR OUTSRC", 0,
+    {"dump-game", "DIR OUTSRC", kCodePageOption,
      "write the description of the game folder DIR into the new or empty folder OUTSRC",
      DumpGameVerb},
     {"build", "SRC OUT", kForceOption, "build the game folder OUT from the description SRC",

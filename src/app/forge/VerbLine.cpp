@@ -8,20 +8,16 @@
 #include "data/GameData.h"
 #include "kit/GameDescription.h"
 #include "platform/CodePage.h"
+#include "shell/Settings.h"
 
 namespace velkor::forge {
 
 namespace {
 
 int ParseCodePage(const std::string& text) {
-  bool digits = !text.empty() && text.size() <= 5 &&
-                std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c); });
-  int codePage = digits ? std::stoi(text) : 0;
-  std::string probe;
-  if (!codePage || !platform::CodePageToUtf8("A", codePage, probe))
-    throw EUsageError("--codepage " + text + ": not a code page this system converts (such as " +
-                      "932, 936, 949, 950, 1250, 1251, 1252)");
-  return codePage;
+  std::optional<int> codePage = platform::ParseCodePage(text);
+  if (!codePage) throw EUsageError("--codepage: " + platform::CodePageProblem(text));
+  return *codePage;
 }
 
 }  // namespace
@@ -51,8 +47,13 @@ TVerbLine ParseVerbLine(const std::vector<std::string>& args, size_t wordCount, 
   return line;
 }
 
-int ChooseCodePage(const TVerbLine& line, const std::string& dir) {
-  return line.CodePage ? line.CodePage : kit::FolderCodePage(dir);
+std::optional<int> CodePageOption(const TVerbLine& line) {
+  if (!line.CodePage) return std::nullopt;
+  return line.CodePage;
+}
+
+TCodePageChoice ChooseCodePage(const TVerbLine& line, const std::string& dir) {
+  return velkor::ChooseCodePage(dir, CodePageOption(line));
 }
 
 void RequireRegularFile(const std::string& path) {

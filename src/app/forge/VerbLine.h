@@ -2,9 +2,12 @@
 // checks of the paths it names that every verb shares.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/Settings.h"
 
 namespace velkor::forge {
 
@@ -31,9 +34,11 @@ struct TVerbLine {
 // `wordCount` words and any of the `accepted` options, in any order. Throws EUsageError.
 TVerbLine ParseVerbLine(const std::vector<std::string>& args, size_t wordCount, unsigned accepted);
 
-// The code page of the texts and asset names of the game or description in `dir`: the one
-// given on the command line, else the CodePage of its Velkor.ini, else the default.
-int ChooseCodePage(const TVerbLine& line, const std::string& dir);
+// The --codepage of the line, nothing when it was not given.
+std::optional<int> CodePageOption(const TVerbLine& line);
+// The code page of the texts and asset names of the game in `dir`: the one given on the
+// command line, else the CodePage of its Velkor.ini, else the one found from its files.
+TCodePageChoice ChooseCodePage(const TVerbLine& line, const std::string& dir);
 
 // Throws a readable error when `path` is missing, a folder or not a regular file (a FIFO
 // would block the reader forever).

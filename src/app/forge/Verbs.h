@@ -11,7 +11,7 @@ int CheckVerb(const TVerbLine& line);       // check DIR [--strict] [--codepage 
 int DumpVerb(const TVerbLine& line);        // dump FILE [--codepage N]
 int DemoVerb(const TVerbLine& line);        // demo DIR
 int BuildVerb(const TVerbLine& line);       // build SRC OUT [--force]
-int DumpGameVerb(const TVerbLine& line);    // dump-game DIR OUTSRC
+int DumpGameVerb(const TVerbLine& line);    // dump-game DIR OUTSRC [--codepage N]
 int ImageVerb(const TVerbLine& line);       // image FILE OUT.png
 int DemoSourceVerb(const TVerbLine& line);  // demo-source DIR
 
