@@ -277,7 +277,8 @@ TEST(Forge, WrongInputsGetClearAnswers) {
   } const cases[] = {
       {"dump " + game, 1, game + ": is a folder, not a data file"},
       {"dump " + game + "/Velkor.ini", 1, "Velkor.ini: not a game data file"},
-      {"dump " + game + "/Velkor.ldb --codepage 99999", 2, "is no supported code page (supported: 874, 932, 936"},
+      {"dump " + game + "/Velkor.ldb --codepage 99999", 2,
+       "is no supported code page (supported: 874, 932, 936"},
       {"dump " + game + "/Velkor.ldb --codepage", 2, "usage: velkor-forge dump FILE"},
       {"dump-game " + src + " " + (dir.path() / "d").string(), 1,
        src + ": a game description, not a game folder; make the game with velkor-forge build"},
