@@ -72,8 +72,7 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
     } else if (arg == "--codepage") {
       std::string page = value();
       options.codePage = platform::ParseCodePage(page);
-      if (!options.codePage)
-        throw ECommandLineError(arg + ": " + platform::CodePageProblem(page));
+      if (!options.codePage) throw ECommandLineError(arg + ": " + platform::CodePageProblem(page));
     } else if (arg == "--test-scene") {
       options.testScene = value();
     } else if (arg == "--mute") {
