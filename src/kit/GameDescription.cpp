@@ -13,9 +13,9 @@
 #include "data/GameData.h"
 #include "data/GameJson.h"
 #include "data/JsonRead.h"
+#include "graphics/FileBytes.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
-#include "kit/JsonText.h"
 #include "shell/IniFile.h"
 #include "shell/Text.h"
 
@@ -101,11 +101,13 @@ void ReplaceFolder(const fs::path& target, const char* purpose,
 }
 
 json ReadJsonFile(const fs::path& path) {
+  std::string problem = RegularFileProblem(path.string());
+  if (!problem.empty()) throw EDescriptionError(path.string(), problem);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EDescriptionError(path.string(), "cannot open file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    return json::parse(text);
+    // Parsed from the stream: the text is never held whole next to its values.
+    return json::parse(in);
   } catch (const json::parse_error& e) {
     throw EDescriptionError(path.string(), std::string("malformed JSON: ") + e.what());
   }
@@ -124,9 +126,11 @@ void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& 
   }
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
+// Writes the file through `write` as it is made.
+void WriteStream(const fs::path& path, const std::function<void(std::ostream&)>& write) {
   std::ofstream out(path, std::ios::binary);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) write(out);
+  out.close();
   if (!out) throw EDescriptionError(path.string(), "cannot write file");
 }
 
@@ -248,34 +252,43 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
   CheckApart(game, outSrc);
   int codePage = FolderCodePage(game.string());
 
-  auto load = [&](const fs::path& file, const std::function<json(const std::vector<uint8_t>&)>& f) {
+  // Reads the data file and writes its description; errors name the data file.
+  auto describe = [&](const fs::path& file, const fs::path& to,
+                      const std::function<void(const std::vector<uint8_t>&, std::ostream&)>& f) {
+    std::vector<uint8_t> bytes;
     try {
-      return f(ReadDataFile(file.string()));
-    } catch (const EDescriptionError&) {
-      throw;
+      bytes = ReadDataFile(file.string());
     } catch (const std::exception& e) {
       throw EDescriptionError(file.string(), e.what());
     }
+    WriteStream(to, [&](std::ostream& out) {
+      try {
+        f(bytes, out);
+      } catch (const EDescriptionError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw EDescriptionError(file.string(), e.what());
+      }
+    });
   };
   ReplaceFolder(outSrc, "dump", [&](const fs::path& work) {
     fs::path dbFile = FindDataFile(game.string(), kDataBaseFile);
-    WriteText(work / kDataBaseJson, JsonText(load(dbFile, [&](const std::vector<uint8_t>& b) {
-                auto db = std::make_unique<TLcfDataBase>();
-                db->LoadFromBytes(b, dbFile.string());
-                return DataBaseToJson(*db, codePage);
-              })));
+    describe(dbFile, work / kDataBaseJson, [&](const std::vector<uint8_t>& b, std::ostream& out) {
+      auto db = std::make_unique<TLcfDataBase>();
+      db->LoadFromBytes(b, dbFile.string());
+      WriteDataBaseJson(out, *db, codePage);
+    });
     fs::path treeFile = FindDataFile(game.string(), kMapTreeFile);
-    WriteText(work / kMapTreeJson, JsonText(load(treeFile, [&](const std::vector<uint8_t>& b) {
-                TLcfMapTree tree;
-                LoadMapTreeBytes(tree, b, treeFile.string());
-                return MapTreeToJson(tree, codePage);
-              })));
+    describe(treeFile, work / kMapTreeJson, [&](const std::vector<uint8_t>& b, std::ostream& out) {
+      TLcfMapTree tree;
+      LoadMapTreeBytes(tree, b, treeFile.string());
+      WriteMapTreeJson(out, tree, codePage);
+    });
     fs::create_directories(work / kMapsFolder);
     for (const fs::directory_entry& e : fs::directory_iterator(game)) {
       std::string name = e.path().filename().string();
       std::string lower = AsciiLower(name);
-      if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile) || name[0] == '.')
-        continue;
+      if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile)) continue;
       // Save files belong to the player, not to the game.
       if (lower.rfind("save", 0) == 0 && lower.size() > 4 &&
           lower.substr(lower.size() - 4) == ".lsd")
@@ -283,12 +296,12 @@ void DumpGame(const std::string& gameDirName, const std::string& outSrcName) {
       if (int id = MapIdOfUnitFile(name)) {
         char jsonName[16];
         std::snprintf(jsonName, sizeof jsonName, "%.4d.json", id);
-        WriteText(work / kMapsFolder / jsonName,
-                  JsonText(load(e.path(), [&](const std::vector<uint8_t>& b) {
-                    auto map = std::make_unique<TLcfMap>();
-                    LoadMapBytes(*map, id, b, e.path().string());
-                    return MapToJson(*map, codePage);
-                  })));
+        describe(e.path(), work / kMapsFolder / jsonName,
+                 [&](const std::vector<uint8_t>& b, std::ostream& out) {
+                   auto map = std::make_unique<TLcfMap>();
+                   LoadMapBytes(*map, id, b, e.path().string());
+                   WriteMapJson(out, *map, codePage);
+                 });
         continue;
       }
       if (IsDescriptionFile(name))

@@ -58,6 +58,7 @@ int CheckVerb(const Args& args) {
     auto db = std::make_unique<TLcfDataBase>();
     std::vector<TSectionReport> report;
     db->LoadFromFile(dbPath, &report);
+    std::printf("  %-20s %s\n", "layout", TLcfDataBase::LayoutName(db->Layout));
     assets.AddDataBase(*db);
     for (const TSectionReport& s : report) {
       TCatalogReadStats stats{s.unknownChunks, s.wrongSizeChunks};
