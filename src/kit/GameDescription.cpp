@@ -191,6 +191,10 @@ std::vector<std::string> RecipeNames() {
 
 int FolderCodePage(const std::string& dir) {
   fs::path ini = fs::path(FindDataFile(dir.empty() ? "." : dir, "Velkor.ini"));
+  // A FIFO or a folder of that name would block the reading or read as nothing.
+  std::error_code ec;
+  std::string problem = RegularFileProblem(ini.string());
+  if (fs::exists(ini, ec) && !problem.empty()) throw EDescriptionError(ini.string(), problem);
   // Read as the runtime reads it: the key CodePage of section Velkor.
   std::string value;
   if (!TIniFile(ini.string()).Find("Velkor", "CodePage", value)) return kDefaultDescriptionCodePage;
