@@ -2,6 +2,7 @@
 // (--codepage N, else the CodePage of the Velkor.ini next to the file, else 1252).
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,26 +58,26 @@ int DumpVerb(const Args& args) {
   if (!codePage) codePage = kit::FolderCodePage(std::filesystem::path(file).parent_path().string());
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
-  json out = json::object();
+  // The data files are written as they are described, never held whole as JSON.
   if (header == kDataBaseHeader) {
     auto db = std::make_unique<TLcfDataBase>();
     db->LoadFromBytes(bytes, file);
-    out = DataBaseToJson(*db, codePage);
+    WriteDataBaseJson(std::cout, *db, codePage);
   } else if (header == kMapTreeHeader) {
     TLcfMapTree tree;
     LoadMapTreeBytes(tree, bytes, file);
-    out = MapTreeToJson(tree, codePage);
+    WriteMapTreeJson(std::cout, tree, codePage);
   } else if (header == kMapUnitHeader) {
     auto map = std::make_unique<TLcfMap>();
     LoadMapBytes(*map, 0, bytes, file);
-    out = MapToJson(*map, codePage);
+    WriteMapJson(std::cout, *map, codePage);
   } else if (header == kSaveDataHeader) {
-    out = DumpSections(bytes, file);
+    std::string text = kit::JsonText(DumpSections(bytes, file));
+    std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
     throw ECatalogReadError(file, 0, kWrongHeaderError);
   }
-  std::string text = kit::JsonText(out);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::cout.flush();
   return 0;
 }
 
