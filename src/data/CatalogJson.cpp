@@ -332,7 +332,8 @@ std::vector<TRawChunk> RawChunksFromJson(const json& array) {
       if (!pair.is_array() || pair.size() != 2 || !pair[1].is_string())
         throw EJsonError("", "a chunk as [id, \"hex bytes\"]");
       TRawChunk c;
-      WithinJson(0, [&] { c.id = static_cast<uint64_t>(JsonInteger(pair[0], 1, INT32_MAX)); });
+      WithinJson(0,
+                 [&] { c.id = static_cast<uint64_t>(JsonInteger(pair[0], 1, int64_t{1} << 56)); });
       WithinJson(1, [&] {
         const std::string& hex = pair[1].get_ref<const std::string&>();
         auto digit = [](char ch) -> int {

@@ -192,4 +192,72 @@ void MapFromJson(TLcfMap& map, const json& object, int codePage) {
   }
 }
 
+void MapFromJsonText(TLcfMap& map, std::istream& text, int codePage) {
+  // Depths the parser reports: 2 for the members of "Map", 3 for the elements of its arrays.
+  constexpr int kMapMembers = 2, kLayerElements = 3;
+  struct Layer {
+    const char* name;
+    std::vector<uint16_t> tiles;
+    bool given = false;
+    bool notArray = false;
+    int64_t badElement = -1;  // the first element that is no tile id
+  } layers[2] = {{"LowerLayer"}, {"UpperLayer"}};
+  Layer* taking = nullptr;  // the layer whose array is being parsed
+  Layer* next = nullptr;    // the layer whose key came last
+  bool inMap = false;
+  auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (depth == 1 && event == Event::key) inMap = parsed == "Map";
+    if (depth == kMapMembers && event == Event::key) {
+      next = nullptr;
+      for (Layer& layer : layers)
+        if (inMap && parsed == layer.name) next = &layer;
+    }
+    if (depth == kMapMembers && next && (event == Event::value || event == Event::object_start)) {
+      next->given = next->notArray = true;
+      return false;
+    }
+    if (depth == kMapMembers && event == Event::array_start && next) {
+      taking = next;
+      taking->given = true;
+      taking->tiles.clear();
+    }
+    if (depth == kMapMembers && event == Event::array_end) taking = nullptr;
+    if (!taking || depth != kLayerElements) return true;
+    // An element of a layer: taken, not kept in the document.
+    if (event == Event::value && parsed.is_number_integer() && parsed >= 0 && parsed <= 65535) {
+      taking->tiles.push_back(parsed.get<uint16_t>());
+      return false;
+    }
+    if (event == Event::value || event == Event::array_start || event == Event::object_start) {
+      if (taking->badElement < 0) taking->badElement = static_cast<int64_t>(taking->tiles.size());
+      taking->tiles.push_back(0);
+      return false;
+    }
+    return true;
+  };
+  json object = json::parse(text, callback);
+  if (object.is_object() && object.contains("Map") && object["Map"].is_object())
+    for (Layer& layer : layers)
+      object["Map"].erase(layer.name);
+  MapFromJson(map, object, codePage);
+  WithinJson("Map", [&] {
+    for (Layer& layer : layers) {
+      if (!layer.given) continue;
+      TLcfMapLayer& target = &layer == &layers[0] ? map.LowerLayer : map.UpperLayer;
+      WithinJson(layer.name, [&] {
+        if (layer.notArray) throw EJsonError("", "an array of tile ids");
+        if (layer.badElement >= 0)
+          WithinJson(static_cast<size_t>(layer.badElement),
+                     [] { throw EJsonError("", "an integer in 0..65535"); });
+        if (layer.tiles.size() != target.Tiles().size())
+          throw EJsonError("", "an array of " + std::to_string(target.Tiles().size()) +
+                                   " tile ids (" + std::to_string(map.Width) + " x " +
+                                   std::to_string(map.Height) + ")");
+        target.Tiles() = std::move(layer.tiles);
+      });
+    }
+  });
+}
+
 }  // namespace velkor

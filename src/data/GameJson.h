@@ -3,6 +3,7 @@
 // CatalogJson.h for the lossless escape).
 #pragma once
 
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -32,5 +33,8 @@ void MapTreeFromJson(TLcfMapTree& tree, const nlohmann::ordered_json& object, in
 
 nlohmann::ordered_json MapToJson(TLcfMap& map, int codePage);
 void MapFromJson(TLcfMap& map, const nlohmann::ordered_json& object, int codePage);
+// The same from JSON text: the layers are taken as they are parsed, never held as millions of
+// JSON values. Malformed text throws nlohmann::json::parse_error.
+void MapFromJsonText(TLcfMap& map, std::istream& text, int codePage);
 
 }  // namespace velkor

@@ -100,30 +100,28 @@ void ReplaceFolder(const fs::path& target, const char* purpose,
   }
 }
 
-json ReadJsonFile(const fs::path& path) {
+// Runs `convert` on the file's text; JSON errors come out naming the file.
+void FromJsonText(const fs::path& path, const std::function<void(std::istream&)>& convert) {
   std::string problem = RegularFileProblem(path.string());
   if (!problem.empty()) throw EDescriptionError(path.string(), problem);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EDescriptionError(path.string(), "cannot open file");
   try {
-    // Parsed from the stream: the text is never held whole next to its values.
-    return json::parse(in);
+    convert(in);
   } catch (const json::parse_error& e) {
     throw EDescriptionError(path.string(), std::string("malformed JSON: ") + e.what());
-  }
-}
-
-// Runs `convert` on the parsed file; JSON errors come out naming the file.
-void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& convert) {
-  json value = ReadJsonFile(path);
-  try {
-    convert(value);
   } catch (const EJsonError& e) {
     throw EDescriptionError(path.string(),
                             (e.Path().empty() ? "/" : e.Path()) + ": expected " + e.Expected());
   } catch (const std::exception& e) {
     throw EDescriptionError(path.string(), e.what());
   }
+}
+
+// Runs `convert` on the parsed file; JSON errors come out naming the file.
+void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& convert) {
+  // Parsed from the stream: the text is never held whole next to its values.
+  FromJsonText(path, [&](std::istream& text) { convert(json::parse(text)); });
 }
 
 // Writes the file through `write` as it is made.
@@ -229,7 +227,7 @@ void BuildGame(const std::string& srcDir, const std::string& outDir) {
       if (!id || !fs::is_regular_file(file))
         throw EDescriptionError(file.string(), "expected map files named 0001.json to 9999.json");
       auto map = std::make_unique<TLcfMap>();
-      FromJsonFile(file, [&](const json& v) { MapFromJson(*map, v, codePage); });
+      FromJsonText(file, [&](std::istream& text) { MapFromJsonText(*map, text, codePage); });
       maps.emplace_back(id, SaveMapBytes(*map));
     }
   }

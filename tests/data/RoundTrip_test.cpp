@@ -8,6 +8,7 @@
 
 #include "data/GameData.h"
 #include "data/GameJson.h"
+#include "data/JsonRead.h"
 #include "kit/GameDescription.h"
 #include "support/CatalogPopulate.h"
 #include "support/GameBuilder.h"
@@ -191,6 +192,38 @@ TEST(RoundTrip, DescriptionWithUnknownChunksAndSections) {
       ADD_FAILURE() << b.json;
     } catch (const kit::EDescriptionError& e) {
       EXPECT_NE(std::string(e.what()).find(b.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(RoundTrip, MapLayersReadFromTextAsFromValues) {
+  struct Case {
+    const char* text;
+    const char* error;  // nullptr: reads
+  } cases[] = {
+      {R"({"Map": {"Width": 2, "Height": 1, "LowerLayer": [3, 65535]}})", nullptr},
+      {R"({"Map": {"Width": 2, "Height": 1, "LowerLayer": [3]}})",
+       "/Map/LowerLayer: an array of 2 tile ids (2 x 1)"},
+      {R"({"Map": {"Width": 2, "Height": 1, "UpperLayer": [3, [4]]}})",
+       "/Map/UpperLayer/1: an integer in 0..65535"},
+      {R"({"Map": {"Width": 2, "Height": 1, "UpperLayer": [-1, 4]}})",
+       "/Map/UpperLayer/0: an integer in 0..65535"},
+      {R"({"Map": {"Width": 2, "Height": 1, "LowerLayer": 7}})",
+       "/Map/LowerLayer: an array of tile ids"},
+      {R"({"Map": {"Width": 2, "Height": 1, "LowerLayer": {"a": 1}}})",
+       "/Map/LowerLayer: an array of tile ids"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream text(c.text);
+    TLcfMap map;
+    try {
+      MapFromJsonText(map, text, 1252);
+      EXPECT_EQ(c.error, nullptr) << c.text;
+      EXPECT_EQ(map.LowerLayer.Tiles(), (std::vector<uint16_t>{3, 65535}));
+      EXPECT_EQ(map.UpperLayer.Tiles(), (std::vector<uint16_t>{10000, 10000}));
+    } catch (const EJsonError& e) {
+      ASSERT_NE(c.error, nullptr) << c.text;
+      EXPECT_EQ(e.Path() + ": " + e.Expected(), c.error);
     }
   }
 }
