@@ -22,42 +22,18 @@ using test::Bytes;
 using test::Cat;
 using test::Header;
 
-// The sections of a database file by id, in file order.
-std::vector<std::pair<int, std::vector<uint8_t>>> Sections(const std::vector<uint8_t>& file) {
-  std::vector<std::pair<int, std::vector<uint8_t>>> out;
-  TCatalogReader r(file.data(), file.size());
-  r.ReadString();
-  while (!r.AtLimit()) {
-    int id = r.ReadBer();
-    std::vector<uint8_t> payload(r.ReadBer64());
-    r.ReadBytes(payload.data(), payload.size());
-    out.emplace_back(id, std::move(payload));
-  }
-  return out;
-}
-
 std::vector<uint8_t> Section(const std::vector<uint8_t>& file, int id) {
-  for (auto& [sid, bytes] : Sections(file))
+  for (auto& [sid, bytes] : test::FileSections(file))
     if (sid == id) return bytes;
   ADD_FAILURE() << "no section " << id;
   return {};
 }
 
-// The top-level chunks of a record's bytes by id; `end` receives the offset after the
-// terminator.
-std::map<int, std::vector<uint8_t>> Chunks(const std::vector<uint8_t>& bytes, size_t from = 0,
-                                           size_t* end = nullptr) {
+// The top-level chunks of a record's bytes by id.
+std::map<int, std::vector<uint8_t>> Chunks(const std::vector<uint8_t>& bytes, size_t from = 0) {
   std::map<int, std::vector<uint8_t>> out;
-  TCatalogReader r(bytes.data(), bytes.size());
-  r.Skip(from);
-  for (;;) {
-    int id = r.ReadBer();
-    if (!id) break;
-    std::vector<uint8_t> payload(r.ReadBer64());
-    r.ReadBytes(payload.data(), payload.size());
+  for (auto& [id, payload] : test::RecordChunks(bytes, from))
     out[id] = std::move(payload);
-  }
-  if (end) *end = r.Position();
   return out;
 }
 
@@ -172,7 +148,7 @@ TEST(OlderLayout, WritesBackInItsOwnLayout) {
   db.LoadFromBytes(OlderFile(), "Velkor.ldb");
   auto written = db.SaveToBytes();
   std::vector<int> ids;
-  for (auto& [id, bytes] : Sections(written))
+  for (auto& [id, bytes] : test::FileSections(written))
     ids.push_back(id);
   // No job classes, battle pose sets or current battle settings; the unknown section and the
   // older battle settings in their places.

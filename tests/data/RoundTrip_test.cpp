@@ -27,37 +27,7 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-// Top-level chunk ids and payloads of a record, in file order.
-std::vector<std::pair<int, std::vector<uint8_t>>> ChunkList(const std::vector<uint8_t>& bytes,
-                                                            size_t from) {
-  std::vector<std::pair<int, std::vector<uint8_t>>> out;
-  TCatalogReader r(bytes.data(), bytes.size());
-  r.Skip(from);
-  for (;;) {
-    int id = r.ReadBer();
-    if (!id) break;
-    std::vector<uint8_t> payload(r.ReadBer64());
-    r.ReadBytes(payload.data(), payload.size());
-    out.emplace_back(id, std::move(payload));
-  }
-  return out;
-}
-
-// Section ids and payloads of a database file, in file order.
-std::vector<std::pair<int, std::vector<uint8_t>>> SectionList(const std::vector<uint8_t>& file) {
-  std::vector<std::pair<int, std::vector<uint8_t>>> out;
-  TCatalogReader r(file.data(), file.size());
-  r.ReadString();
-  while (!r.AtLimit()) {
-    int id = r.ReadBer();
-    std::vector<uint8_t> payload(r.ReadBer64());
-    r.ReadBytes(payload.data(), payload.size());
-    out.emplace_back(id, std::move(payload));
-  }
-  return out;
-}
-
-std::vector<int> Ids(const std::vector<std::pair<int, std::vector<uint8_t>>>& list) {
+std::vector<int> Ids(const test::ChunkList& list) {
   std::vector<int> ids;
   for (const auto& entry : list)
     ids.push_back(entry.first);
@@ -70,7 +40,7 @@ TEST(RoundTrip, UnknownChunksOfARecordAreWrittenBackInTheirPlace) {
   map.SetSize(1, 1);
   map.EditCounter = 3;
   auto known = map.SaveToBytes();
-  auto list = ChunkList(known, 0);
+  auto list = test::RecordChunks(known, 0);
   ASSERT_EQ(list.back().first, 91);
   TCatalogWriter w;
   for (const auto& [id, payload] : list) {
@@ -118,11 +88,11 @@ TEST(RoundTrip, GameToDescriptionAndBackKeepsEveryChunk) {
 
   // The unknown sections in id order among the known ones, the map's chunk 90 after its events.
   auto db = ReadDataFile(dir + kDataBaseFile);
-  std::vector<int> sections = Ids(SectionList(db));
+  std::vector<int> sections = Ids(test::FileSections(db));
   EXPECT_EQ(sections, (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                         23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 40}));
   auto map = ReadDataFile(dir + MapFileName(1));
-  std::vector<int> mapChunks = Ids(ChunkList(map, std::string(kMapUnitHeader).size() + 1));
+  std::vector<int> mapChunks = Ids(test::RecordChunks(map, std::string(kMapUnitHeader).size() + 1));
   ASSERT_GE(mapChunks.size(), 2u);
   EXPECT_EQ(mapChunks[mapChunks.size() - 2], 81);
   EXPECT_EQ(mapChunks.back(), 90);
@@ -153,13 +123,13 @@ TEST(RoundTrip, DescriptionWithUnknownChunksAndSections) {
   kit::BuildGame((dir.path() / "src").string(), out.string());
 
   auto db = ReadDataFile((out / kDataBaseFile).string());
-  auto sections = SectionList(db);
+  auto sections = test::FileSections(db);
   EXPECT_EQ(Ids(sections), (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                              21, 22, 23, 24, 25, 26, 29, 30, 31, 32}));
   EXPECT_EQ(sections[15].second, Bytes({1, 2}));
   EXPECT_EQ(sections[18].second, Bytes({0xFF}));
   // The hero: count 1, id 1, then its chunks, the unknown ones last by id.
-  auto hero = ChunkList(sections[0].second, 2);
+  auto hero = test::RecordChunks(sections[0].second, 2);
   ASSERT_GE(hero.size(), 2u);
   EXPECT_EQ(hero[hero.size() - 2], (std::pair<int, std::vector<uint8_t>>{99, {0xAB, 0xCD}}));
   EXPECT_EQ(hero.back(), (std::pair<int, std::vector<uint8_t>>{2000, {}}));

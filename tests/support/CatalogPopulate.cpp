@@ -181,4 +181,31 @@ std::vector<uint8_t> Header(const std::string& text) {
   return w.Bytes();
 }
 
+ChunkList RecordChunks(const std::vector<uint8_t>& bytes, size_t from) {
+  ChunkList out;
+  TCatalogReader r(bytes.data(), bytes.size());
+  r.Skip(from);
+  for (;;) {
+    int id = r.ReadBer();
+    if (!id) break;
+    std::vector<uint8_t> payload(r.ReadBer64());
+    r.ReadBytes(payload.data(), payload.size());
+    out.emplace_back(id, std::move(payload));
+  }
+  return out;
+}
+
+ChunkList FileSections(const std::vector<uint8_t>& file) {
+  ChunkList out;
+  TCatalogReader r(file.data(), file.size());
+  r.ReadString();
+  while (!r.AtLimit()) {
+    int id = r.ReadBer();
+    std::vector<uint8_t> payload(r.ReadBer64());
+    r.ReadBytes(payload.data(), payload.size());
+    out.emplace_back(id, std::move(payload));
+  }
+  return out;
+}
+
 }  // namespace velkor::test
