@@ -201,7 +201,7 @@ void MapFromJsonText(TLcfMap& map, std::istream& text, int codePage) {
     bool given = false;
     bool notArray = false;
     int64_t badElement = -1;  // the first element that is no tile id
-  } layers[2] = {{"LowerLayer"}, {"UpperLayer"}};
+  } layers[2] = {{"LowerLayer", {}}, {"UpperLayer", {}}};
   Layer* taking = nullptr;  // the layer whose array is being parsed
   Layer* next = nullptr;    // the layer whose key came last
   bool inMap = false;

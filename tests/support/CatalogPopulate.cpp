@@ -70,6 +70,8 @@ void Populate(TCatalogBaseItem& record, int depth) {
         break;
     }
   }
+  // A chunk no record describes, which must come back in the bytes and in the JSON.
+  record.OtherChunks = {{998, {static_cast<uint8_t>(depth), 0xFE}}};
   if (auto* page = dynamic_cast<TLcfBaseEventPageItem*>(&record)) {
     page->Script.Clear();
     page->Script.Append({10110, 0, "Hello \x82\xA0", {}});

@@ -13,7 +13,8 @@
 
 namespace velkor::test {
 
-// Sets every described field to a value other than its default, scripts and routes included.
+// Sets every described field to a value other than its default, scripts and routes included,
+// and gives the record a chunk that no field describes.
 void Populate(TCatalogBaseItem& record, int depth = 0);
 
 struct RecordClass {
