@@ -154,6 +154,24 @@ void WriteLcfString(TCatalogWriter& w, const std::string& s) {
   w.WriteString(s);
 }
 
+// ---- layout ----
+
+namespace {
+thread_local TDataLayout tLayout = TDataLayout::Current;
+}  // namespace
+
+TDataLayoutScope::TDataLayoutScope(TDataLayout layout) : previous_(tLayout) {
+  tLayout = layout;
+}
+
+TDataLayoutScope::~TDataLayoutScope() {
+  tLayout = previous_;
+}
+
+TDataLayout CurrentDataLayout() {
+  return tLayout;
+}
+
 // ---- descriptors ----
 
 namespace {
@@ -205,6 +223,9 @@ void TCatalogBaseItem::Clear() {
 }
 
 void TCatalogBaseItem::ClearFields() {
+  // A cleared record is the same in every layout.
+  TDataLayoutScope current(TDataLayout::Current);
+  OtherChunks.clear();
   TCatalogFields fields(true);
   DescribeFields(fields);
   for (const TCatalogVarData& d : fields.Items()) {
@@ -274,9 +295,10 @@ void TCatalogBaseItem::ReadChunks(TCatalogReader& r) {
     const TCatalogVarData* found = id <= 999 ? fields.Find(static_cast<int>(id)) : nullptr;
     size_t start = r.Position();
     size_t end = start + static_cast<size_t>(length);
-    if (!found) {
+    if (!found || found->kind == TFieldKind::None) {
       ++r.Stats().unknownChunks;
       r.Skip(length);
+      OtherChunks.push_back({id, r.Slice(start, end)});
       continue;
     }
     TCatalogVarData d = *found;
@@ -312,7 +334,6 @@ void TCatalogBaseItem::ReadChunks(TCatalogReader& r) {
         d.List().LoadFromStream(r);
         break;
       case TFieldKind::None:
-        ++r.Stats().unknownChunks;
         break;
     }
     r.PopLimit(outer, end);
@@ -341,11 +362,31 @@ void TCatalogBaseItem::SaveToStream(TCatalogWriter& w) {
   AfterWrite();
 }
 
+void WriteRawChunk(TCatalogWriter& w, const TRawChunk& c) {
+  w.WriteBer64(c.id);
+  w.WriteBer64(c.bytes.size());
+  w.WriteBytes(c.bytes.data(), c.bytes.size());
+}
+
+// Indexes of the chunks in id order (stable: chunks with one id keep the order they came in).
+std::vector<size_t> ByIdOrder(const std::vector<TRawChunk>& chunks) {
+  std::vector<size_t> order(chunks.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return chunks[a].id < chunks[b].id; });
+  return order;
+}
+
 void TCatalogBaseItem::WriteChunks(TCatalogWriter& w) {
   TCatalogFields fields(false);
   DescribeFields(fields);
   int lastId = 0;
+  std::vector<size_t> others = ByIdOrder(OtherChunks);
+  size_t nextOther = 0;
   for (const TCatalogVarData& d : fields.Items()) {
+    while (nextOther < others.size() && OtherChunks[others[nextOther]].id < uint64_t(d.id))
+      WriteRawChunk(w, OtherChunks[others[nextOther++]]);
     // A field described under two ids is written under the first only.
     if (d.kind == TFieldKind::None || d.id == lastId || IsDefault(d)) continue;
     lastId = d.id;
@@ -383,6 +424,8 @@ void TCatalogBaseItem::WriteChunks(TCatalogWriter& w) {
         break;
     }
   }
+  while (nextOther < others.size())
+    WriteRawChunk(w, OtherChunks[others[nextOther++]]);
   w.WriteByte(0);
 }
 

@@ -136,6 +136,38 @@ void WriteBer(TCatalogWriter& w, int32_t value, bool withLength = false);
 std::string ReadLcfString(TCatalogReader& r);
 void WriteLcfString(TCatalogWriter& w, const std::string& s);
 
+// The two layouts of the data files: the current one, and the older one of games made with the
+// authoring tool's earlier version, whose database has no job classes and no battle pose sets,
+// hero curves of 50 levels and one-byte battle event trigger flags.
+enum class TDataLayout : uint8_t { Current, Older };
+
+// The layout that the readers and writers of this thread follow while the scope lives. Only the
+// byte form differs between layouts: clearing a record and its JSON form do not depend on it.
+class TDataLayoutScope {
+ public:
+  explicit TDataLayoutScope(TDataLayout layout);
+  ~TDataLayoutScope();
+  TDataLayoutScope(const TDataLayoutScope&) = delete;
+  TDataLayoutScope& operator=(const TDataLayoutScope&) = delete;
+
+ private:
+  TDataLayout previous_;
+};
+TDataLayout CurrentDataLayout();
+
+// A chunk (or a database section) that no field describes, kept with its record as it was
+// read so that writing the record gives it back in its place.
+struct TRawChunk {
+  uint64_t id = 0;
+  std::vector<uint8_t> bytes;
+  bool operator==(const TRawChunk&) const = default;
+};
+
+// Writes a kept chunk or section as it came: id, length, bytes.
+void WriteRawChunk(TCatalogWriter& w, const TRawChunk& chunk);
+// Indexes of the chunks in id order; chunks with one id keep the order they came in.
+std::vector<size_t> ByIdOrder(const std::vector<TRawChunk>& chunks);
+
 // Kinds of chunk payload.
 enum class TFieldKind : uint8_t {
   Integer = 0,
@@ -154,6 +186,7 @@ enum class TBlockElem : uint8_t { U8, U16, I32 };
 
 class TCatalogBaseItem;
 class TCatalog;
+class TJsonWriter;
 
 // One chunk's descriptor: what the field is, where it lives and its default. Kept small:
 // one is built for every field of every record read or written.
@@ -193,6 +226,7 @@ class TCatalogFields {
   TCatalogFields(const TCatalogFields&) = delete;
   TCatalogFields& operator=(const TCatalogFields&) = delete;
   bool Reading() const { return reading_; }
+  bool Older() const { return CurrentDataLayout() == TDataLayout::Older; }
 
   // Built for every field of every record read or written, so defined here to be inlined.
   TCatalogVarData& Int(int id, const char* name, int32_t& v, int32_t def) {
@@ -297,6 +331,10 @@ class TCatalogBaseItem {
   void LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& file = "data");
   std::vector<uint8_t> SaveToBytes();
 
+  // Chunks of the record's bytes that no field describes, in the order read; written back
+  // among the described chunks by id. Cleared with the fields.
+  std::vector<TRawChunk> OtherChunks;
+
  protected:
   // Called for a descriptor marked `prepare` just before its chunk is read (length known).
   virtual void PrepareChunk(TCatalogVarData& descriptor, uint64_t length, TCatalogReader& r);
@@ -311,6 +349,9 @@ class TCatalogBaseItem {
   // Records that show some data in JSON in another form than their chunks (scripts, routes)
   // add and take it here; the chunks behind it are marked jsonHidden.
   virtual void ExtraToJson(nlohmann::ordered_json& object, int codePage);
+  // The same written straight into a JSON text; by default the members ExtraToJson makes.
+  // Records with large extra data (map layers) override it.
+  virtual void ExtraToJsonText(TJsonWriter& out, int codePage);
   virtual void ExtraFromJson(const nlohmann::ordered_json& object, int codePage);
   virtual std::vector<std::string> ExtraJsonNames() const { return {}; }
 

@@ -1,4 +1,5 @@
 #include "data/CatalogFiles.h"
+#include "graphics/FileBytes.h"
 #include "shell/Text.h"
 
 #include <algorithm>
@@ -9,14 +10,9 @@
 namespace velkor {
 
 std::vector<uint8_t> ReadDataFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFileOpenError(path);
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) throw EFileOpenError(path);
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EFileOpenError(path);
+  std::vector<uint8_t> bytes;
+  std::string problem = ReadFileBytes(path, kMaxDataFileBytes, bytes);
+  if (!problem.empty()) throw EFileOpenError(path, problem);
   return bytes;
 }
 

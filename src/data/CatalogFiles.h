@@ -17,18 +17,23 @@ inline constexpr const char* kMapTreeHeader = "LcfMapTree";
 inline constexpr const char* kMapUnitHeader = "LcfMapUnit";
 inline constexpr const char* kSaveDataHeader = "LcfSaveData";
 
-// A file that cannot be opened or read.
+// A file that cannot be opened or read; the text says why.
 class EFileOpenError : public std::runtime_error {
  public:
-  explicit EFileOpenError(const std::string& path)
-      : std::runtime_error(path + ": cannot open file"), path_(path) {}
+  explicit EFileOpenError(const std::string& path, const std::string& why = "cannot open file")
+      : std::runtime_error(path + ": " + why), path_(path) {}
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
 };
 
-// The whole file in memory.
+// Far above any real data file (the largest databases hold a few megabytes); a larger file is
+// refused before anything is read.
+inline constexpr uint64_t kMaxDataFileBytes = uint64_t{256} << 20;
+
+// The whole file in memory. A missing file, one that is no regular file (a folder, a FIFO) or
+// one larger than kMaxDataFileBytes throws EFileOpenError saying which.
 std::vector<uint8_t> ReadDataFile(const std::string& path);
 void WriteDataFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // `dir` joined with `name`; when no file has that exact name, a file in `dir` whose name

@@ -1,10 +1,14 @@
 #include "data/CatalogJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include "data/JsonRead.h"
+#include "data/JsonWriter.h"
 #include "platform/CodePage.h"
 
 namespace velkor {
@@ -108,28 +112,6 @@ std::string Utf8ToGameText(const std::string& utf8, int codePage) {
 
 namespace {
 
-json BlockToJson(const uint8_t* data, size_t size, TBlockElem elem) {
-  json a = json::array();
-  switch (elem) {
-    case TBlockElem::U8:
-      for (size_t i = 0; i < size; ++i)
-        a.push_back(data[i]);
-      break;
-    case TBlockElem::U16:
-      for (size_t i = 0; i + 1 < size; i += 2)
-        a.push_back(uint16_t(data[i] | data[i + 1] << 8));
-      break;
-    case TBlockElem::I32:
-      for (size_t i = 0; i + 3 < size; i += 4) {
-        int32_t v;
-        std::memcpy(&v, data + i, 4);
-        a.push_back(v);
-      }
-      break;
-  }
-  return a;
-}
-
 int ElemSize(TBlockElem elem) {
   return elem == TBlockElem::U8 ? 1 : elem == TBlockElem::U16 ? 2 : 4;
 }
@@ -201,60 +183,174 @@ void FieldFromJson(const TCatalogVarData& d, const json& value, int codePage) {
 
 }  // namespace
 
-json RecordToJson(TCatalogBaseItem& record, int codePage) {
-  json o = json::object();
+namespace {
+
+void WriteBlock(TJsonWriter& out, const uint8_t* data, size_t size, TBlockElem elem) {
+  out.BeginArray(true);
+  switch (elem) {
+    case TBlockElem::U8:
+      for (size_t i = 0; i < size; ++i)
+        out.Int(data[i]);
+      break;
+    case TBlockElem::U16:
+      for (size_t i = 0; i + 1 < size; i += 2)
+        out.Int(uint16_t(data[i] | data[i + 1] << 8));
+      break;
+    case TBlockElem::I32:
+      for (size_t i = 0; i + 3 < size; i += 4) {
+        int32_t v;
+        std::memcpy(&v, data + i, 4);
+        out.Int(v);
+      }
+      break;
+  }
+  out.EndArray();
+}
+
+// The members of a record's object, without its braces (list items put their "Id" first).
+void WriteRecordMembers(TJsonWriter& out, TCatalogBaseItem& record, int codePage) {
   TCatalogFields fields(false);
   record.DescribeFields(fields);
+  std::vector<const char*> written;
   for (const TCatalogVarData& d : fields.Items()) {
-    if (d.jsonHidden || o.contains(d.name)) continue;
+    // A field described under two chunk ids appears once.
+    if (d.jsonHidden || d.kind == TFieldKind::None ||
+        std::any_of(written.begin(), written.end(),
+                    [&](const char* name) { return std::strcmp(name, d.name) == 0; }))
+      continue;
+    written.push_back(d.name);
+    out.Key(d.name);
     switch (d.kind) {
       case TFieldKind::Integer:
-        o[d.name] = d.Int();
+        out.Int(d.Int());
         break;
       case TFieldKind::Byte:
-        o[d.name] = d.Byte();
+        out.Int(d.Byte());
         break;
       case TFieldKind::Real:
-        o[d.name] = d.Real();
+        out.Value(d.Real());
         break;
       case TFieldKind::String:
-        o[d.name] = GameTextToUtf8(d.Str(), codePage);
+        out.String(GameTextToUtf8(d.Str(), codePage));
         break;
       case TFieldKind::FixedBlock:
         if (d.size == 1)
-          o[d.name] = d.Byte();
+          out.Int(d.Byte());
         else
-          o[d.name] = BlockToJson(static_cast<const uint8_t*>(d.data), d.size, d.elem);
+          WriteBlock(out, static_cast<const uint8_t*>(d.data), d.size, d.elem);
         break;
       case TFieldKind::DynamicBlock:
-        o[d.name] = BlockToJson(d.Buffer().data(), d.Buffer().size(), d.elem);
+        WriteBlock(out, d.Buffer().data(), d.Buffer().size(), d.elem);
         break;
       case TFieldKind::Record:
-        o[d.name] = RecordToJson(d.Record(), codePage);
+        WriteRecordJson(out, d.Record(), codePage);
         break;
       case TFieldKind::List:
-        o[d.name] = ListToJson(d.List(), codePage);
+        WriteListJson(out, d.List(), codePage);
         break;
       case TFieldKind::None:
         break;
     }
   }
-  record.ExtraToJson(o, codePage);
-  return o;
+  record.ExtraToJsonText(out, codePage);
+  if (!record.OtherChunks.empty()) {
+    out.Key(kOtherChunksKey);
+    WriteRawChunksJson(out, record.OtherChunks);
+  }
+}
+
+json ParseOwnText(const std::function<void(TJsonWriter&)>& write) {
+  std::ostringstream text;
+  TJsonWriter out(text);
+  write(out);
+  return json::parse(std::move(text).str());
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+}  // namespace
+
+void TCatalogBaseItem::ExtraToJsonText(TJsonWriter& out, int codePage) {
+  json extra = json::object();
+  ExtraToJson(extra, codePage);
+  for (auto it = extra.begin(); it != extra.end(); ++it) {
+    out.Key(it.key());
+    out.Value(it.value());
+  }
+}
+
+void WriteRecordJson(TJsonWriter& out, TCatalogBaseItem& record, int codePage) {
+  out.BeginObject();
+  WriteRecordMembers(out, record, codePage);
+  out.EndObject();
+}
+
+void WriteListJson(TJsonWriter& out, TCatalog& list, int codePage) {
+  out.BeginArray(false);
+  for (int i = 0; i < list.Count(); ++i) {
+    TCatalogItem* item = list.ItemAt(i);
+    out.BeginObject();
+    out.Key("Id");
+    out.Int(item->Id());
+    WriteRecordMembers(out, *item, codePage);
+    out.EndObject();
+  }
+  out.EndArray();
+}
+
+json RecordToJson(TCatalogBaseItem& record, int codePage) {
+  return ParseOwnText([&](TJsonWriter& out) { WriteRecordJson(out, record, codePage); });
 }
 
 json ListToJson(TCatalog& list, int codePage) {
-  json a = json::array();
-  for (int i = 0; i < list.Count(); ++i) {
-    TCatalogItem* item = list.ItemAt(i);
-    json o = json::object();
-    o["Id"] = item->Id();
-    json fields = RecordToJson(*item, codePage);
-    for (auto& [key, value] : fields.items())
-      o[key] = value;
-    a.push_back(std::move(o));
+  return ParseOwnText([&](TJsonWriter& out) { WriteListJson(out, list, codePage); });
+}
+
+void WriteRawChunksJson(TJsonWriter& out, const std::vector<TRawChunk>& chunks) {
+  out.BeginArray(true);
+  for (const TRawChunk& c : chunks) {
+    out.BeginArray(true);
+    out.Int(static_cast<int64_t>(c.id));
+    std::string hex;
+    hex.reserve(c.bytes.size() * 2);
+    for (uint8_t b : c.bytes) {
+      hex += kHexDigits[b >> 4];
+      hex += kHexDigits[b & 15];
+    }
+    out.String(hex);
+    out.EndArray();
   }
-  return a;
+  out.EndArray();
+}
+
+std::vector<TRawChunk> RawChunksFromJson(const json& array) {
+  JsonArray(array, "chunks as [id, \"hex bytes\"]");
+  std::vector<TRawChunk> chunks;
+  for (size_t i = 0; i < array.size(); ++i) {
+    WithinJson(i, [&] {
+      const json& pair = array[i];
+      if (!pair.is_array() || pair.size() != 2 || !pair[1].is_string())
+        throw EJsonError("", "a chunk as [id, \"hex bytes\"]");
+      TRawChunk c;
+      WithinJson(0,
+                 [&] { c.id = static_cast<uint64_t>(JsonInteger(pair[0], 1, int64_t{1} << 56)); });
+      WithinJson(1, [&] {
+        const std::string& hex = pair[1].get_ref<const std::string&>();
+        auto digit = [](char ch) -> int {
+          const char* at = std::strchr(kHexDigits, std::tolower(static_cast<unsigned char>(ch)));
+          return ch && at ? static_cast<int>(at - kHexDigits) : -1;
+        };
+        if (hex.size() % 2) throw EJsonError("", "an even number of hex digits");
+        for (size_t k = 0; k < hex.size(); k += 2) {
+          int hi = digit(hex[k]), lo = digit(hex[k + 1]);
+          if (hi < 0 || lo < 0) throw EJsonError("", "hex digits 0-9, a-f");
+          c.bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
+        }
+      });
+      chunks.push_back(std::move(c));
+    });
+  }
+  return chunks;
 }
 
 void RecordFromJson(TCatalogBaseItem& record, const json& object, int codePage) {
@@ -268,6 +364,10 @@ void RecordFromJson(TCatalogBaseItem& record, const json& object, int codePage) 
     const std::string& key = item.key();
     const json& value = item.value();
     if (key == "Id") continue;
+    if (key == kOtherChunksKey) {
+      WithinJson(key, [&] { record.OtherChunks = RawChunksFromJson(value); });
+      continue;
+    }
     const TCatalogVarData* found = nullptr;
     for (const TCatalogVarData& d : fields.Items())
       if (!d.jsonHidden && key == d.name) {

@@ -111,22 +111,65 @@ TCatalogBaseItem* TLcfDataBase::SectionRecord(int id) {
 }
 
 void TLcfDataBase::Reset() {
+  Layout = TDataLayout::Current;
+  OtherSections.clear();
   for (int id : SectionIds()) {
     if (TCatalog* list = SectionList(id)) list->SetCount(1);
     if (TCatalogBaseItem* record = SectionRecord(id)) record->Clear();
   }
 }
 
+std::vector<int> TLcfDataBase::LayoutSectionIds() const {
+  std::vector<int> ids;
+  for (int id : SectionIds())
+    if (Layout == TDataLayout::Current || !IsCurrentLayoutSection(id)) ids.push_back(id);
+  return ids;
+}
+
+const char* TLcfDataBase::LayoutName(TDataLayout layout) {
+  return layout == TDataLayout::Older
+             ? "older (no job classes or battle pose sets, hero curves of 50 levels)"
+             : "current";
+}
+
+TDataLayout TLcfDataBase::DetectLayout(const std::vector<uint8_t>& bytes) {
+  bool anySection = false, current = false;
+  try {
+    TCatalogReader r(bytes.data(), bytes.size());
+    ReadHeader(r, kDataBaseHeader);
+    ReadSections(r, [&](int id, TCatalogReader& in) {
+      anySection = true;
+      if (id == kJob || id == kAnimation2) current = true;
+      if (id != kBattle) return true;
+      // The battle settings' chunks, looking for the command list (chunk 10).
+      while (!in.AtLimit()) {
+        uint64_t chunk = in.ReadBer64();
+        if (chunk == 0) break;
+        if (chunk == 10) current = true;
+        in.Skip(in.ReadBer64());
+      }
+      return true;
+    });
+  } catch (const ECatalogReadError&) {
+    // A broken file is reported by the reading itself; up to the break it tells the layout.
+  }
+  return anySection && !current ? TDataLayout::Older : TDataLayout::Current;
+}
+
 void TLcfDataBase::LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& file,
                                  std::vector<TSectionReport>* report) {
   Reset();
+  Layout = DetectLayout(bytes);
+  TDataLayoutScope layout(Layout);
   TCatalogReader r(bytes.data(), bytes.size(), file);
   ReadHeader(r, kDataBaseHeader);
   ReadSections(r, [&](int id, TCatalogReader& in) {
-    TCatalog* list = SectionList(id);
-    TCatalogBaseItem* record = SectionRecord(id);
+    bool known = Layout == TDataLayout::Current || !IsCurrentLayoutSection(id);
+    TCatalog* list = known ? SectionList(id) : nullptr;
+    TCatalogBaseItem* record = known ? SectionRecord(id) : nullptr;
     if (!list && !record) {
-      if (report) report->push_back({id, "(unknown section, skipped)", 0, 0, 0});
+      if (report) report->push_back({id, "(unknown section, kept as it is)", 0, 0, 0});
+      OtherSections.push_back({static_cast<uint64_t>(id), in.Slice(in.Position(), in.Limit())});
       return false;
     }
     TCatalogReadStats before = in.Stats();
@@ -145,11 +188,16 @@ void TLcfDataBase::LoadFromBytes(const std::vector<uint8_t>& bytes, const std::s
 std::vector<uint8_t> TLcfDataBase::SaveToBytes() {
   TCatalogWriter w;
   w.WriteString(kDataBaseHeader);
+  TDataLayoutScope layout(Layout);
   // Monster rank blocks are never written longer than the lists they index.
   TLcfMonsterItem::WriteConditionLimit = Status.Count();
   TLcfMonsterItem::WriteAttributeLimit = Attrib.Count();
   try {
-    for (int id : SectionIds()) {
+    std::vector<size_t> others = ByIdOrder(OtherSections);
+    size_t next = 0;
+    for (int id : LayoutSectionIds()) {
+      while (next < others.size() && OtherSections[others[next]].id < uint64_t(id))
+        WriteRawChunk(w, OtherSections[others[next++]]);
       WriteSection(w, id, [&](TCatalogWriter& out) {
         if (TCatalog* list = SectionList(id))
           list->SaveToStream(out);
@@ -157,6 +205,8 @@ std::vector<uint8_t> TLcfDataBase::SaveToBytes() {
           SectionRecord(id)->SaveToStream(out);
       });
     }
+    while (next < others.size())
+      WriteRawChunk(w, OtherSections[others[next++]]);
   } catch (...) {
     TLcfMonsterItem::WriteConditionLimit = TLcfMonsterItem::WriteAttributeLimit = INT32_MAX;
     throw;

@@ -77,6 +77,26 @@ class TLcfDataBase {
   TLcfJob Job;
   TLcfAnimation2 Animation2;
 
+  // The layout the file was read in, and is written in (Catalog.h). In the older layout the
+  // battle settings, job classes and battle pose sets are no sections of the file: whatever
+  // the file holds under those ids is kept as it is, with the other sections.
+  TDataLayout Layout = TDataLayout::Current;
+  // Sections the reader does not know (ids 26, 27, 28 and 31 are seen in real games), kept as
+  // read and written back among the others by id.
+  std::vector<TRawChunk> OtherSections;
+
+  // The older layout: a file with sections, none of them job classes (30) or battle pose sets
+  // (32), and battle settings (29), if any, without the battle command list that the current
+  // layout always writes.
+  static TDataLayout DetectLayout(const std::vector<uint8_t>& bytes);
+  static const char* LayoutName(TDataLayout layout);
+  // Sections of the current layout only.
+  static bool IsCurrentLayoutSection(int id) {
+    return id == kBattle || id == kJob || id == kAnimation2;
+  }
+  // The ids of the sections read and written in this database's layout.
+  std::vector<int> LayoutSectionIds() const;
+
   // The section's list or record; nullptr for the other kind or an unknown id.
   TCatalog* SectionList(int id);
   TCatalogBaseItem* SectionRecord(int id);

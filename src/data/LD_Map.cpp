@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/JsonRead.h"
+#include "data/JsonWriter.h"
 
 namespace velkor {
 
@@ -98,10 +99,17 @@ void TLcfMap::DescribeFields(TCatalogFields& f) {
   f.Int(91, "EditCounter", EditCounter, 0);
 }
 
+std::string TLcfMapLayer::SizeProblem(int64_t width, int64_t height) {
+  std::string size = "map size " + std::to_string(width) + " x " + std::to_string(height);
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return size + " is outside 1..10000 tiles a side";
+  if (width * height > kMaxCells) return size + " has more than 4194304 cells (2048 x 2048)";
+  return "";
+}
+
 static void CheckSize(TCatalogReader& r, int32_t width, int32_t height) {
-  if (width < 1 || height < 1 || width > TLcfMapLayer::kMaxSide || height > TLcfMapLayer::kMaxSide)
-    r.Fail("map size " + std::to_string(width) + " x " + std::to_string(height) +
-           " is outside 1..10000");
+  std::string problem = TLcfMapLayer::SizeProblem(width, height);
+  if (!problem.empty()) r.Fail(problem);
 }
 
 void TLcfMap::PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) {
@@ -123,8 +131,7 @@ void TLcfMap::AfterRead(TCatalogReader& r) {
 }
 
 void TLcfMap::BeforeWrite() {
-  if (Width >= 1 && Height >= 1 && Width <= TLcfMapLayer::kMaxSide &&
-      Height <= TLcfMapLayer::kMaxSide) {
+  if (TLcfMapLayer::SizeProblem(Width, Height).empty()) {
     LowerLayer.Resize(Width, Height);
     UpperLayer.Resize(Width, Height);
   }
@@ -139,15 +146,24 @@ void TLcfMap::Clear() {
   ApplyScrollType();
 }
 
-void TLcfMap::ExtraToJson(nlohmann::ordered_json& object, int) {
-  object["LowerLayer"] = LowerLayer.Tiles();
-  object["UpperLayer"] = UpperLayer.Tiles();
+void TLcfMap::ExtraToJsonText(TJsonWriter& out, int) {
+  for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    out.Key(layer == &LowerLayer ? "LowerLayer" : "UpperLayer");
+    out.BeginArray(true);
+    for (uint16_t tile : layer->Tiles())
+      out.Int(tile);
+    out.EndArray();
+  }
 }
 
 void TLcfMap::ExtraFromJson(const nlohmann::ordered_json& object, int) {
   if (Width < 1 || Height < 1 || Width > TLcfMapLayer::kMaxSide || Height > TLcfMapLayer::kMaxSide)
     WithinJson(Width < 1 || Width > TLcfMapLayer::kMaxSide ? "Width" : "Height",
                [] { throw EJsonError("", "a map side of 1..10000 tiles"); });
+  if (!TLcfMapLayer::SizeProblem(Width, Height).empty())
+    WithinJson("Height", [] {
+      throw EJsonError("", "a size of at most 4194304 cells (2048 x 2048) in all");
+    });
   LowerLayer.Resize(Width, Height);
   UpperLayer.Resize(Width, Height);
   for (TLcfMapLayer* layer : {&LowerLayer, &UpperLayer}) {

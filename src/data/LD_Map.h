@@ -16,8 +16,13 @@ class TLcfMap;
 // One tile layer: width × height 16-bit tile ids, row by row.
 class TLcfMapLayer {
  public:
-  // Sizes a map file may state; far beyond what maps are made with.
+  // Sizes a map file may state; far beyond what maps are made with (the largest real ones
+  // are about 115 x 107), yet small enough that a few bytes stating a huge size cannot make
+  // the reader and the tools allocate gigabytes.
   static constexpr int kMaxSide = 10000;
+  static constexpr int64_t kMaxCells = 2048 * 2048;
+  // Why a map cannot have this size, or "" when it can.
+  static std::string SizeProblem(int64_t width, int64_t height);
 
   explicit TLcfMapLayer(uint16_t fill, TLcfMap* map = nullptr) : fill_(fill), map_(map) {}
 
@@ -89,7 +94,7 @@ class TLcfMap : public TLcfBaseMapUnit {
 
   void DescribeFields(TCatalogFields& f) override;
   void Clear() override;
-  void ExtraToJson(nlohmann::ordered_json& object, int codePage) override;
+  void ExtraToJsonText(TJsonWriter& out, int codePage) override;
   void ExtraFromJson(const nlohmann::ordered_json& object, int codePage) override;
   std::vector<std::string> ExtraJsonNames() const override { return {"LowerLayer", "UpperLayer"}; }
 

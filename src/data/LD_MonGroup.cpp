@@ -10,7 +10,8 @@ void TLcfMonGroupMonsterItem::DescribeFields(TCatalogFields& f) {
 }
 
 void TLcfBattleEventTrigger::DescribeFields(TCatalogFields& f) {
-  f.Fixed(1, "Flags", &Flags, 2, TBlockElem::U16);
+  // The older layout has fewer conditions, and their flags fit one byte (the low one).
+  f.Fixed(1, "Flags", &Flags, f.Older() ? 1 : 2, TBlockElem::U16);
   f.Int(2, "SwitchA", SwitchA, 1);
   f.Int(3, "SwitchB", SwitchB, 1);
   f.Int(4, "Variable", Variable, 1);

@@ -1,5 +1,8 @@
 #include "data/LD_Player.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velkor {
 
 void TLcfLearningItem::DescribeFields(TCatalogFields& f) {
@@ -7,12 +10,27 @@ void TLcfLearningItem::DescribeFields(TCatalogFields& f) {
   f.Int(2, "SkillId", SkillId, 1);
 }
 
-void TLcfBattlerTraits::DescribeFlagsAndCurves(TCatalogFields& f) {
+void TLcfParamCurves::FromOlder(const OlderValues& older) {
+  std::memset(Values, 0, sizeof Values);
+  for (int p = 0; p < 6; ++p)
+    std::memcpy(Values[p], older[p], sizeof older[p]);
+}
+
+void TLcfParamCurves::ToOlder(OlderValues& older) const {
+  for (int p = 0; p < 6; ++p)
+    std::memcpy(older[p], Values[p], sizeof older[p]);
+}
+
+void TLcfBattlerTraits::DescribeFlagsAndCurves(TCatalogFields& f,
+                                               TLcfParamCurves::OlderValues* older) {
   f.Byte(21, "TwoWeapons", TwoWeapons, 0);
   f.Byte(22, "LockEquipment", LockEquipment, 0);
   f.Byte(23, "AutoBattle", AutoBattle, 0);
   f.Byte(24, "StrongDefenseFlag", StrongDefenseFlag, 0);
-  f.Fixed(31, "Params", Params.Values, sizeof Params.Values, TBlockElem::U16);
+  if (older && f.Older())
+    f.Fixed(31, "Params", *older, sizeof *older, TBlockElem::U16);
+  else
+    f.Fixed(31, "Params", Params.Values, sizeof Params.Values, TBlockElem::U16);
   f.Int(41, "ExpBase", ExpBase, 300);
   f.Int(42, "ExpExtra", ExpExtra, 300);
   f.Int(43, "ExpCorrection", ExpCorrection, 0);
@@ -31,12 +49,12 @@ void TLcfPlayerItem::DescribeFields(TCatalogFields& f) {
   f.Int(4, "CharIndex", CharIndex, 0);
   f.Byte(5, "Transparent", Transparent, 0);
   f.Int(7, "InitialLevel", InitialLevel, 1);
-  f.Int(8, "FinalLevel", FinalLevel, 99);
+  f.Int(8, "FinalLevel", FinalLevel, f.Older() ? kOlderMaxLevel : 99);
   f.Byte(9, "CanCritical", CanCritical, 1);
   f.Int(10, "CriticalRate", CriticalRate, 30);
   f.String(15, "FaceName", FaceName, false);
   f.Int(16, "FaceIndex", FaceIndex, 0);
-  Traits.DescribeFlagsAndCurves(f);
+  Traits.DescribeFlagsAndCurves(f, &olderParams_);
   f.Fixed(51, "InitialEquipment", InitialEquipment, sizeof InitialEquipment, TBlockElem::U16);
   f.Int(56, "UnarmedAnimation", UnarmedAnimation, 1);
   f.Int(57, "ClassId", ClassId, 0);
@@ -49,6 +67,26 @@ void TLcfPlayerItem::DescribeFields(TCatalogFields& f) {
   f.Byte(66, "Chunk66", Chunk66, 0);
   f.String(67, "Chunk67", Chunk67, false);
   Traits.DescribeRanksAndCommands(f);
+}
+
+void TLcfPlayerItem::Clear() {
+  ClearFields();
+  std::memset(olderParams_, 0, sizeof olderParams_);
+}
+
+void TLcfPlayerItem::AfterRead(TCatalogReader&) {
+  if (CurrentDataLayout() != TDataLayout::Older) return;
+  Traits.Params.FromOlder(olderParams_);
+  std::memset(olderParams_, 0, sizeof olderParams_);
+  FinalLevel = std::min(FinalLevel, kOlderMaxLevel);
+}
+
+void TLcfPlayerItem::BeforeWrite() {
+  if (CurrentDataLayout() == TDataLayout::Older) Traits.Params.ToOlder(olderParams_);
+}
+
+void TLcfPlayerItem::AfterWrite() {
+  std::memset(olderParams_, 0, sizeof olderParams_);
 }
 
 }  // namespace velkor

@@ -11,12 +11,19 @@ namespace velkor {
 
 // Six parameter curves (max HP, max SP, attack, defense, spirit, agility) for levels 1..99.
 struct TLcfParamCurves {
+  // The older layout stores the six curves for levels 1..50 only.
+  static constexpr int kOlderLevels = 50;
+  using OlderValues = uint16_t[6][kOlderLevels];
+
   uint16_t Values[6][99];
   // 0 outside parameter 0..5 and level 1..99.
   int At(int param, int level) const {
     if (param < 0 || param > 5 || level < 1 || level > 99) return 0;
     return Values[param][level - 1];
   }
+  // From and to the older layout's 50 levels; levels 51..99 read from it are 0.
+  void FromOlder(const OlderValues& older);
+  void ToOlder(OlderValues& older) const;
 };
 
 // What a hero takes from its job class when it has one (the same chunks in both records):
@@ -31,8 +38,9 @@ struct TLcfBattlerTraits {
   int32_t BattleCommands[7];
 
   int BattleCommand(int index) const { return index >= 0 && index < 7 ? BattleCommands[index] : 0; }
-  // Chunks 21 to 43, and 71 to 80 (the records put their own chunks between them).
-  void DescribeFlagsAndCurves(TCatalogFields& f);
+  // Chunks 21 to 43, and 71 to 80 (the records put their own chunks between them). In the
+  // older layout the curves chunk holds `older`, when given.
+  void DescribeFlagsAndCurves(TCatalogFields& f, TLcfParamCurves::OlderValues* older = nullptr);
   void DescribeRanksAndCommands(TCatalogFields& f);
 };
 
@@ -80,7 +88,20 @@ class TLcfPlayerItem : public TCatalogItem {
 
   int Equipment(int slot) const { return slot >= 0 && slot < 5 ? InitialEquipment[slot] : 0; }
 
+  // Heroes of the older layout reach level 50 at most.
+  static constexpr int kOlderMaxLevel = 50;
+
   void DescribeFields(TCatalogFields& f) override;
+  void Clear() override;
+
+ protected:
+  void AfterRead(TCatalogReader& r) override;
+  void BeforeWrite() override;
+  void AfterWrite() override;
+
+ private:
+  // The curves chunk of the older layout on its way in or out; zero at rest.
+  TLcfParamCurves::OlderValues olderParams_{};
 };
 
 class TLcfPlayer : public TCatalogOf<TLcfPlayerItem> {};

@@ -13,7 +13,9 @@ struct TNamedEntry {
 
 // Entries outside the shop and inn groups.
 constexpr TNamedEntry kEntries[] = {
+    {TLcfVocabulary::kMonsterEmerges, "MonsterEmerges"},
     {2, "FirstStrike"},
+    {TLcfVocabulary::kEscapeSuccess, "EscapeSuccess"},
     {4, "EscapeFailure"},
     {5, "Victory"},
     {6, "Defeat"},
@@ -125,9 +127,13 @@ const std::string& TLcfVocabulary::Text(int chunk) const {
 
 void TLcfVocabulary::DescribeFields(TCatalogFields& f) {
   const auto& names = Names();
-  for (int c = 1; c <= kMaxChunk; ++c)
-    if (!names[static_cast<size_t>(c)].empty())
-      f.String(c, names[static_cast<size_t>(c)].c_str(), Text(c), false);
+  for (int c = 1; c <= kMaxChunk; ++c) {
+    if (names[static_cast<size_t>(c)].empty()) continue;
+    // The older layout's own entries are written, like all its entries, even when empty; the
+    // current layout has none of them and writes them only when they hold a text.
+    bool olderOnly = c == kMonsterEmerges || c == kEscapeSuccess;
+    f.String(c, names[static_cast<size_t>(c)].c_str(), Text(c), olderOnly && !f.Older());
+  }
 }
 
 }  // namespace velkor

@@ -1,5 +1,6 @@
 // The vocabulary record of the database (section 21): every word and message the game shows.
-// Texts are kept by chunk id; the shop and inn words of each message style are grouped.
+// Texts are kept by chunk id; the shop and inn words of each message style are grouped. Every
+// entry is always written, but for the two that only the older layout has.
 #pragma once
 
 #include <string>
@@ -36,6 +37,9 @@ struct TLcfVocabularyInn {
 class TLcfVocabulary : public TCatalogBaseItem {
  public:
   static constexpr int kMaxChunk = 153;
+  // Battle lines only the older layout has: a monster appears, the party escapes.
+  static constexpr int kMonsterEmerges = 1;
+  static constexpr int kEscapeSuccess = 3;
   TLcfVocabulary() { Clear(); }
 
   TLcfVocabularyShop Shops[3];

@@ -13,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/GameJson.h"
 #include "data/JsonRead.h"
+#include "graphics/FileBytes.h"
 #include "kit/BuildTarget.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
@@ -109,22 +110,16 @@ EDescriptionError ErrorIn(const fs::path& file, const std::exception& e) {
   return EDescriptionError(file.string(), text);
 }
 
-json ReadJsonFile(const fs::path& path) {
+// Runs `convert` on the file's text; JSON errors come out naming the file.
+void FromJsonText(const fs::path& path, const std::function<void(std::istream&)>& convert) {
+  std::string problem = RegularFileProblem(path.string());
+  if (!problem.empty()) throw EDescriptionError(path.string(), problem);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EDescriptionError(path.string(), "cannot open file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    return json::parse(text);
+    convert(in);
   } catch (const json::parse_error& e) {
     throw EDescriptionError(path.string(), std::string("malformed JSON: ") + e.what());
-  }
-}
-
-// Runs `convert` on the parsed file; JSON errors come out naming the file.
-void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& convert) {
-  json value = ReadJsonFile(path);
-  try {
-    convert(value);
   } catch (const EJsonError& e) {
     throw EDescriptionError(path.string(),
                             (e.Path().empty() ? "/" : e.Path()) + ": expected " + e.Expected());
@@ -133,9 +128,17 @@ void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& 
   }
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
+// Runs `convert` on the parsed file; JSON errors come out naming the file.
+void FromJsonFile(const fs::path& path, const std::function<void(const json&)>& convert) {
+  // Parsed from the stream: the text is never held whole next to its values.
+  FromJsonText(path, [&](std::istream& text) { convert(json::parse(text)); });
+}
+
+// Writes the file through `write` as it is made.
+void WriteStream(const fs::path& path, const std::function<void(std::ostream&)>& write) {
   std::ofstream out(path, std::ios::binary);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) write(out);
+  out.close();
   if (!out) throw EDescriptionError(path.string(), "cannot write file");
 }
 
@@ -195,6 +198,10 @@ std::vector<std::string> RecipeNames() {
 
 int FolderCodePage(const std::string& dir) {
   fs::path ini = fs::path(FindDataFile(dir.empty() ? "." : dir, "Velkor.ini"));
+  // A FIFO or a folder of that name would block the reading or read as nothing.
+  std::error_code ec;
+  std::string problem = RegularFileProblem(ini.string());
+  if (fs::exists(ini, ec) && !problem.empty()) throw EDescriptionError(ini.string(), problem);
   // Read as the runtime reads it: the key CodePage of section Velkor.
   std::string value;
   if (!TIniFile(ini.string()).Find("Velkor", "CodePage", value)) return kDefaultDescriptionCodePage;
@@ -230,7 +237,7 @@ void BuildGame(const std::string& srcDir, const std::string& outDir, bool force)
       if (!id || !fs::is_regular_file(file))
         throw EDescriptionError(file.string(), "expected map files named 0001.json to 9999.json");
       auto map = std::make_unique<TLcfMap>();
-      FromJsonFile(file, [&](const json& v) { MapFromJson(*map, v, codePage); });
+      FromJsonText(file, [&](std::istream& text) { MapFromJsonText(*map, text, codePage); });
       maps.emplace_back(id, SaveMapBytes(*map));
     }
   }
@@ -264,45 +271,54 @@ TCodePageChoice DumpGame(const std::string& gameDirName, const std::string& outS
   TCodePageChoice choice = ChooseCodePage(game.string(), option);
   int codePage = choice.CodePage;
 
-  auto load = [&](const fs::path& file, const std::function<json(const std::vector<uint8_t>&)>& f) {
+  // Reads the data file and writes its description; errors name the data file.
+  auto describe = [&](const fs::path& file, const fs::path& to,
+                      const std::function<void(const std::vector<uint8_t>&, std::ostream&)>& f) {
+    std::vector<uint8_t> bytes;
     try {
-      return f(ReadDataFile(file.string()));
-    } catch (const EDescriptionError&) {
-      throw;
+      bytes = ReadDataFile(file.string());
     } catch (const std::exception& e) {
       throw ErrorIn(file, e);
     }
+    WriteStream(to, [&](std::ostream& out) {
+      try {
+        f(bytes, out);
+      } catch (const EDescriptionError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw EDescriptionError(file.string(), e.what());
+      }
+    });
   };
   ReplaceFolder(outSrc, "dump", [&](const fs::path& work) {
     fs::path dbFile = FindDataFile(game.string(), kDataBaseFile);
-    WriteText(work / kDataBaseJson, JsonText(load(dbFile, [&](const std::vector<uint8_t>& b) {
-                auto db = std::make_unique<TLcfDataBase>();
-                db->LoadFromBytes(b, dbFile.string());
-                return DataBaseToJson(*db, codePage);
-              })));
+    describe(dbFile, work / kDataBaseJson, [&](const std::vector<uint8_t>& b, std::ostream& out) {
+      auto db = std::make_unique<TLcfDataBase>();
+      db->LoadFromBytes(b, dbFile.string());
+      WriteDataBaseJson(out, *db, codePage);
+    });
     fs::path treeFile = FindDataFile(game.string(), kMapTreeFile);
-    WriteText(work / kMapTreeJson, JsonText(load(treeFile, [&](const std::vector<uint8_t>& b) {
-                TLcfMapTree tree;
-                LoadMapTreeBytes(tree, b, treeFile.string());
-                return MapTreeToJson(tree, codePage);
-              })));
+    describe(treeFile, work / kMapTreeJson, [&](const std::vector<uint8_t>& b, std::ostream& out) {
+      TLcfMapTree tree;
+      LoadMapTreeBytes(tree, b, treeFile.string());
+      WriteMapTreeJson(out, tree, codePage);
+    });
     fs::create_directories(work / kMapsFolder);
     for (const fs::directory_entry& e : fs::directory_iterator(game)) {
       std::string name = e.path().filename().string();
       std::string lower = AsciiLower(name);
-      if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile) || name[0] == '.')
-        continue;
+      if (lower == AsciiLower(kDataBaseFile) || lower == AsciiLower(kMapTreeFile)) continue;
       // Save files belong to the player, not to the game.
       if (IsSaveFileName(name) || name == kBuildMarkFile) continue;
       if (int id = MapIdOfUnitFile(name)) {
         char jsonName[16];
         std::snprintf(jsonName, sizeof jsonName, "%.4d.json", id);
-        WriteText(work / kMapsFolder / jsonName,
-                  JsonText(load(e.path(), [&](const std::vector<uint8_t>& b) {
-                    auto map = std::make_unique<TLcfMap>();
-                    LoadMapBytes(*map, id, b, e.path().string());
-                    return MapToJson(*map, codePage);
-                  })));
+        describe(e.path(), work / kMapsFolder / jsonName,
+                 [&](const std::vector<uint8_t>& b, std::ostream& out) {
+                   auto map = std::make_unique<TLcfMap>();
+                   LoadMapBytes(*map, id, b, e.path().string());
+                   WriteMapJson(out, *map, codePage);
+                 });
         continue;
       }
       if (IsDescriptionFile(name))

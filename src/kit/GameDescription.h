@@ -1,7 +1,8 @@
 // A game folder's readable description and the two ways between it and the game folder. The
 // description holds database.json, maptree.json and maps/NNNN.json (the JSON that
-// `velkor-forge dump` prints; every field may be left out), Velkor.ini, an optional
-// recipes.json (names of generated asset sets) and any other files, copied as they are.
+// `velkor-forge dump` prints; every field may be left out; chunks and sections the reader does
+// not know are kept there as hex bytes), Velkor.ini, an optional recipes.json (names of
+// generated asset sets) and any other files, dotfiles included, copied as they are.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // JSON as text for people to read and edit: objects one field a line, short arrays of numbers
-// (a map layer, a script line) on one line, a script one line per script line.
+// (a map layer, a script line) on one line, a script one line per script line. The layout is
+// the one TJsonWriter (data/JsonWriter.h) writes data files in.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -163,6 +163,8 @@ TEST(Record, ReaderSkipsWhatIsNotItsFieldOrWronglySized) {
       {"boolean of length 2", Bytes({3, 2, 0, 0}), 0, 1},
       {"fixed block of length 3", Bytes({6, 3, 9, 9, 9}), 0, 1},
   };
+  // The fields are as without the extra chunk; an unknown chunk is kept and written back
+  // (after the known ones: its id is larger), a wrongly sized known one is dropped.
   for (const Case& c : cases) {
     auto bytes = Cat({base, c.extra, Bytes({0})});
     TCatalogReader in(bytes.data(), bytes.size());
@@ -170,7 +172,7 @@ TEST(Record, ReaderSkipsWhatIsNotItsFieldOrWronglySized) {
     r.LoadFromStream(in);
     EXPECT_EQ(r.Number, 9) << c.what;
     EXPECT_EQ(r.Flag, 1) << c.what;
-    EXPECT_EQ(r.SaveToBytes(), populated.SaveToBytes()) << c.what;
+    EXPECT_EQ(r.SaveToBytes(), c.unknown ? bytes : populated.SaveToBytes()) << c.what;
     EXPECT_EQ(in.Stats().unknownChunks, c.unknown) << c.what;
     EXPECT_EQ(in.Stats().wrongSizeChunks, c.wrongSize) << c.what;
   }

@@ -2,12 +2,18 @@
 // allocations (the sanitizer build would report those), never in a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "data/GameData.h"
+#include "data/GameJson.h"
 #include "data/SampleData.h"
 #include "support/CatalogPopulate.h"
+#include "support/TempDir.h"
 
 namespace velkor {
 namespace {
@@ -70,6 +76,101 @@ TEST(Hostile, CraftedLengthsAndCountsAreReadErrors) {
   };
   for (const Case& c : cases)
     EXPECT_THROW(LoadAny(c.kind, c.bytes), ECatalogReadError) << c.what;
+}
+
+TEST(Hostile, WrongHeadersSayTheyReferenceNoShigunichi) {
+  const std::string text = "Event script referenced a \"shigunichi\" that does not exist.";
+  struct Case {
+    Kind kind;
+    const char* file;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {Kind::DataBase, "Velkor.ldb", Header("LcfMapTree")},
+      {Kind::MapTree, "Velkor.lmt", Header("LcfDataBase")},
+      {Kind::Map, "Map0001.lmu", Header("LcfMapUnit2")},
+      {Kind::Map, "Map0001.lmu", {}},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadAny(c.kind, c.bytes);
+      ADD_FAILURE() << c.file;
+    } catch (const ECatalogReadError& e) {
+      EXPECT_EQ(e.Text(), text) << c.file;
+      EXPECT_EQ(std::string(e.what()), std::string(c.file) + ": byte offset 0: " + text);
+    }
+  }
+}
+
+// A map stating width and height and layers of that size.
+std::vector<uint8_t> MapOfSize(uint64_t width, uint64_t height) {
+  TCatalogWriter w;
+  w.WriteString(kMapUnitHeader);
+  for (auto [id, v] : {std::pair{2, width}, std::pair{3, height}}) {
+    w.WriteBer(id);
+    w.WriteBer(static_cast<uint32_t>(test::Ber(v).size()));
+    w.WriteBer64(v);
+  }
+  w.WriteByte(0);
+  return std::move(w.Bytes());
+}
+
+TEST(Hostile, MapsAreBoundedTo2048By2048Cells) {
+  struct Case {
+    uint64_t width, height;
+    const char* error;  // nullptr: loads
+  } cases[] = {
+      {2048, 2048, nullptr},
+      {4096, 1024, nullptr},
+      {2049, 2048, "map size 2049 x 2048 has more than 4194304 cells (2048 x 2048)"},
+      {10000, 10000, "map size 10000 x 10000 has more than 4194304 cells (2048 x 2048)"},
+      {10001, 1, "map size 10001 x 1 is outside 1..10000 tiles a side"},
+      {0, 5, "map size 0 x 5 is outside 1..10000 tiles a side"},
+  };
+  for (const Case& c : cases) {
+    auto map = std::make_unique<TLcfMap>();
+    try {
+      LoadMapBytes(*map, 1, MapOfSize(c.width, c.height), "Map0001.lmu");
+      EXPECT_EQ(c.error, nullptr) << c.width << " x " << c.height;
+      EXPECT_EQ(map->LowerLayer.Tiles().size(), c.width * c.height);
+    } catch (const ECatalogReadError& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_EQ(e.Text(), c.error);
+    }
+  }
+  auto map = std::make_unique<TLcfMap>();
+  EXPECT_THROW(MapFromJson(*map, {{"Map", {{"Width", 2049}, {"Height", 2048}}}}, 1252),
+               std::runtime_error);
+}
+
+TEST(Hostile, DataFilesMustBeRegularFilesOfBoundedSize) {
+  testing::TempDir dir;
+  std::string fifo = (dir.path() / "Velkor.ldb").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.path() / "Map0001.lmu");
+  // Far larger than any database, but sparse: it takes no room on the disk.
+  std::string huge = dir.Write("huge/Velkor.ldb", "");
+  std::filesystem::resize_file(huge, uint64_t{3} << 30);
+  struct Case {
+    std::function<void()> load;
+    std::string error;
+  } cases[] = {
+      {[&] { std::make_unique<TLcfDataBase>()->LoadFromFile(fifo); },
+       fifo + ": is a FIFO (named pipe), not a regular file"},
+      {[&] { ReadDataFile((dir.path() / "Map0001.lmu").string()); },
+       (dir.path() / "Map0001.lmu").string() + ": is a folder, not a file"},
+      {[&] { std::make_unique<TLcfDataBase>()->LoadFromFile(huge); },
+       huge + ": is 3221225472 bytes, more than the 268435456 bytes a file of its kind may hold"},
+      {[&] { ReadDataFile((dir.path() / "Velkor.lmt").string()); },
+       (dir.path() / "Velkor.lmt").string() + ": does not exist"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.load();
+      ADD_FAILURE() << c.error;
+    } catch (const EFileOpenError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
 }
 
 TEST(Hostile, ScriptCountLargerThanItsBlockUsesTheBlock) {

@@ -70,6 +70,8 @@ void Populate(TCatalogBaseItem& record, int depth) {
         break;
     }
   }
+  // A chunk no record describes, which must come back in the bytes and in the JSON.
+  record.OtherChunks = {{998, {static_cast<uint8_t>(depth), 0xFE}}};
   if (auto* page = dynamic_cast<TLcfBaseEventPageItem*>(&record)) {
     page->Script.Clear();
     page->Script.Append({10110, 0, "Hello \x82\xA0", {}});
@@ -179,6 +181,33 @@ std::vector<uint8_t> Header(const std::string& text) {
   TCatalogWriter w;
   w.WriteString(text);
   return w.Bytes();
+}
+
+ChunkList RecordChunks(const std::vector<uint8_t>& bytes, size_t from) {
+  ChunkList out;
+  TCatalogReader r(bytes.data(), bytes.size());
+  r.Skip(from);
+  for (;;) {
+    int id = r.ReadBer();
+    if (!id) break;
+    std::vector<uint8_t> payload(r.ReadBer64());
+    r.ReadBytes(payload.data(), payload.size());
+    out.emplace_back(id, std::move(payload));
+  }
+  return out;
+}
+
+ChunkList FileSections(const std::vector<uint8_t>& file) {
+  ChunkList out;
+  TCatalogReader r(file.data(), file.size());
+  r.ReadString();
+  while (!r.AtLimit()) {
+    int id = r.ReadBer();
+    std::vector<uint8_t> payload(r.ReadBer64());
+    r.ReadBytes(payload.data(), payload.size());
+    out.emplace_back(id, std::move(payload));
+  }
+  return out;
 }
 
 }  // namespace velkor::test

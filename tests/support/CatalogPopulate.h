@@ -6,13 +6,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Catalog.h"
 
 namespace velkor::test {
 
-// Sets every described field to a value other than its default, scripts and routes included.
+// Sets every described field to a value other than its default, scripts and routes included,
+// and gives the record a chunk that no field describes.
 void Populate(TCatalogBaseItem& record, int depth = 0);
 
 struct RecordClass {
@@ -32,5 +34,11 @@ std::vector<uint8_t> Ber(uint64_t v);
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
 // A header string as written at the start of a file.
 std::vector<uint8_t> Header(const std::string& text);
+
+using ChunkList = std::vector<std::pair<int, std::vector<uint8_t>>>;
+// The chunks of the record starting at `from`, up to its terminator: (id, payload) in file order.
+ChunkList RecordChunks(const std::vector<uint8_t>& bytes, size_t from = 0);
+// The sections of a database or save file after its header: (id, payload) in file order.
+ChunkList FileSections(const std::vector<uint8_t>& file);
 
 }  // namespace velkor::test

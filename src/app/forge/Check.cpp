@@ -62,6 +62,7 @@ int CheckVerb(const TVerbLine& line) {
     auto db = std::make_unique<TLcfDataBase>();
     std::vector<TSectionReport> report;
     db->LoadFromFile(dbPath, &report);
+    std::printf("  %-20s %s\n", "layout", TLcfDataBase::LayoutName(db->Layout));
     assets.AddDataBase(*db);
     for (const TSectionReport& s : report) {
       TCatalogReadStats stats{s.unknownChunks, s.wrongSizeChunks};

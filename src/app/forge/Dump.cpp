@@ -3,6 +3,7 @@
 // the game files next to it).
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -47,27 +48,27 @@ int DumpVerb(const TVerbLine& line) {
   int codePage = ChooseCodePage(line, std::filesystem::path(file).parent_path().string()).CodePage;
   std::vector<uint8_t> bytes = ReadDataFile(file);
   std::string header = PeekHeader(bytes);
-  json out = json::object();
+  // The data files are written as they are described, never held whole as JSON.
   if (header == kDataBaseHeader) {
     auto db = std::make_unique<TLcfDataBase>();
     db->LoadFromBytes(bytes, file);
-    out = DataBaseToJson(*db, codePage);
+    WriteDataBaseJson(std::cout, *db, codePage);
   } else if (header == kMapTreeHeader) {
     TLcfMapTree tree;
     LoadMapTreeBytes(tree, bytes, file);
-    out = MapTreeToJson(tree, codePage);
+    WriteMapTreeJson(std::cout, tree, codePage);
   } else if (header == kMapUnitHeader) {
     auto map = std::make_unique<TLcfMap>();
     LoadMapBytes(*map, 0, bytes, file);
-    out = MapToJson(*map, codePage);
+    WriteMapJson(std::cout, *map, codePage);
   } else if (header == kSaveDataHeader) {
-    out = DumpSections(bytes, file);
+    std::string text = kit::JsonText(DumpSections(bytes, file));
+    std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
     throw std::runtime_error(file +
                              ": not a game data file (a database, map tree, map or save file)");
   }
-  std::string text = kit::JsonText(out);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::cout.flush();
   return 0;
 }
 
