@@ -286,7 +286,7 @@ TCodePageChoice DumpGame(const std::string& gameDirName, const std::string& outS
       } catch (const EDescriptionError&) {
         throw;
       } catch (const std::exception& e) {
-        throw EDescriptionError(file.string(), e.what());
+        throw ErrorIn(file, e);
       }
     });
   };

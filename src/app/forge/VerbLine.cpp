@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/GameData.h"
+#include "graphics/FileBytes.h"
 #include "kit/GameDescription.h"
 #include "platform/CodePage.h"
 #include "shell/Settings.h"
@@ -57,14 +58,11 @@ TCodePageChoice ChooseCodePage(const TVerbLine& line, const std::string& dir) {
 }
 
 void RequireRegularFile(const std::string& path) {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) throw std::runtime_error(path + ": no such file");
-  if (status.type() == fs::file_type::directory)
+  if (std::filesystem::is_directory(path, ec))
     throw std::runtime_error(path + ": is a folder, not a data file");
-  if (status.type() != fs::file_type::regular)
-    throw std::runtime_error(path + ": not a regular file");
+  std::string problem = RegularFileProblem(path);
+  if (!problem.empty()) throw std::runtime_error(path + ": " + problem);
 }
 
 void RequireGameFolder(const std::string& dir) {
