@@ -61,12 +61,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadText;
 
 TEST(Forge, ChecksTheDemoGame) {
   ForgeResult run = Forge("check " + std::string(VELKOR_BINARY_DIR) + "/games/demo");

@@ -20,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadText;
 
 std::vector<int> Ids(const test::ChunkList& list) {
   std::vector<int> ids;

@@ -23,12 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadText;
 
 // Every file below a folder by its relative path, with its bytes.
 std::map<std::string, std::string> FolderFiles(const fs::path& dir) {

@@ -24,4 +24,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole content of a file, or "" when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+
 }  // namespace velkor::testing
