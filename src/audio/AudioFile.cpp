@@ -3,14 +3,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/FileBytes.h"
+
 namespace velkor {
 
 namespace {
 // Far above any game's music; a larger file is refused instead of exhausting memory.
 constexpr uintmax_t kMaxAudioFileBytes = 512u << 20;
+// Asked before opening: a FIFO or a device would block or never end.
+void RequireRegularAudioFile(const std::string& path) {
+  if (std::string problem = RegularFileProblem(path); !problem.empty())
+    throw EAudioError("Cannot read " + path + ": it " + problem);
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadAudioFile(const std::string& path) {
+  RequireRegularAudioFile(path);
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (error) throw EAudioError("Cannot read " + path);
@@ -24,6 +33,7 @@ std::vector<uint8_t> ReadAudioFile(const std::string& path) {
 }
 
 std::vector<uint8_t> ReadAudioFileStart(const std::string& path, size_t count) {
+  RequireRegularAudioFile(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EAudioError("Cannot read " + path);
   std::vector<uint8_t> bytes(count);

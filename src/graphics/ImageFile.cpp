@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "graphics/FileBytes.h"
 #include "graphics/ImageErrors.h"
 #include "graphics/OrvaneBmp.h"
 #include "graphics/OrvanePng.h"
@@ -38,6 +39,9 @@ void DecodeImage(const uint8_t* data, size_t size, TOrvaneBitmap& bitmap) {
 }
 
 std::vector<uint8_t> ReadImageBytes(const std::string& fileName) {
+  // Asked first: opening a FIFO or a device would block or never end.
+  if (std::string problem = RegularFileProblem(fileName); !problem.empty())
+    throw EImageError("Cannot open file \"" + fileName + "\": it " + problem + ".");
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
   if (!in) throw EImageError("Cannot open file \"" + fileName + "\".");
   const std::streamoff length = in.tellg();

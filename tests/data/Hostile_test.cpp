@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "audio/AudioFile.h"
 #include "data/GameData.h"
 #include "data/GameJson.h"
 #include "data/SampleData.h"
+#include "graphics/ImageErrors.h"
+#include "graphics/ImageFile.h"
 #include "support/CatalogPopulate.h"
 #include "support/TempDir.h"
 
@@ -170,6 +173,25 @@ TEST(Hostile, DataFilesMustBeRegularFilesOfBoundedSize) {
     } catch (const EFileOpenError& e) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
+  }
+}
+
+// A FIFO or a device found in an asset folder is refused before it is opened: opening a FIFO
+// blocks until something writes to it, and /dev/zero never ends.
+TEST(Hostile, AssetFilesMustBeRegularFiles) {
+  testing::TempDir dir;
+  std::string fifo = (dir.path() / "Picture.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.dir()}) {
+    EXPECT_THROW(ReadImageBytes(path), EImageError) << path;
+    EXPECT_THROW(ReadAudioFile(path), EAudioError) << path;
+    EXPECT_THROW(ReadAudioFileStart(path, 16), EAudioError) << path;
+  }
+  try {
+    ReadImageBytes(fifo);
+  } catch (const EImageError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot open file \"" + fifo + "\": it is a FIFO (named pipe), not a regular file.");
   }
 }
 
