@@ -35,6 +35,8 @@ class TLcfMapLayer {
 
   // Tile at x, y; the fill value outside the layer.
   uint16_t Tile(int x, int y) const;
+  // Tile at x, y, where a wrapping axis first brings the position into range; -1 outside.
+  int TileAt(int x, int y) const;
   void SetTile(int x, int y, uint16_t tile);
   // Keeps the top left part that both sizes cover; new cells get the fill value.
   void Resize(int width, int height);

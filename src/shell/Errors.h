@@ -35,6 +35,9 @@ class EAssertionFailed : public std::runtime_error {
  public:
   explicit EAssertionFailed(const std::string& unit)
       : std::runtime_error("Assertion failure (" + unit + ")") {}
+  // With what was found wrong, for checks that guard against bad game data.
+  EAssertionFailed(const std::string& unit, const std::string& detail)
+      : std::runtime_error("Assertion failure (" + unit + "): " + detail) {}
 };
 
 }  // namespace velkor
