@@ -267,6 +267,41 @@ void TLcfChipSetGraphic::DrawQuarters(TOrvaneBoard& board, int x, int y, int siz
     return;
   }
   const int half = size / 2;
+  if (half == 8) {
+    // At the runtime's size every piece is a 1:1 copy, so two quarters that lie side by side
+    // in the image (or one above the other) are drawn as one strip, with the same pixels.
+    auto next = [&](int a, int b, int dx, int dy) {
+      return q[b] == TPoint{q[a].X + dx, q[a].Y + dy};
+    };
+    const bool top = next(0, 1, 1, 0), bottom = next(2, 3, 1, 0);
+    const bool left = next(0, 2, 0, 1), right = next(1, 3, 0, 1);
+    auto piece = [&](int i, int w, int h) {
+      board.Draw(x + (i & 1) * 8, y + (i >> 1) * 8, Sheet, CellRect(q[i], w, h));
+    };
+    if (top || bottom) {
+      for (int i : {0, 2})
+        if (i == 0 ? top : bottom) {
+          piece(i, 16, 8);
+        } else {
+          piece(i, 8, 8);
+          piece(i + 1, 8, 8);
+        }
+      return;
+    }
+    if (left || right) {
+      for (int i : {0, 1})
+        if (i == 0 ? left : right) {
+          piece(i, 8, 16);
+        } else {
+          piece(i, 8, 8);
+          piece(i + 2, 8, 8);
+        }
+      return;
+    }
+    for (int i = 0; i < 4; ++i)
+      piece(i, 8, 8);
+    return;
+  }
   for (int i = 0; i < 4; ++i) {
     // Right and bottom quarters keep to the tile's right and bottom edges.
     const int qx = (i & 1) ? x + size - half : x, qy = (i >> 1) ? y + size - half : y;

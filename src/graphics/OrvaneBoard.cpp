@@ -222,6 +222,18 @@ namespace {
 // without changing a bit of the result.
 template <bool kTransparent, bool kBlend>
 void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
+  // Short unblended rows (map tiles and their quarters are 16 and 8 pixels wide) go straight
+  // from the palette to the board: the buffered form below only pays off on long rows.
+  if constexpr (!kBlend) {
+    if (n <= 16) {
+      for (int i = 0; i < n; ++i) {
+        const uint8_t index = from[i];
+        // A select, not a branch: which pixels are transparent follows no pattern.
+        to[i] = !kTransparent || index != 0 ? palette[index] : to[i];
+      }
+      return;
+    }
+  }
   constexpr int kChunk = 256;
   uint16_t source[kChunk];
   const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
