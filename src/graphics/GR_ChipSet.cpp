@@ -278,24 +278,21 @@ void TLcfChipSetGraphic::DrawQuarters(TOrvaneBoard& board, int x, int y, int siz
     auto piece = [&](int i, int w, int h) {
       board.Draw(x + (i & 1) * 8, y + (i >> 1) * 8, Sheet, CellRect(q[i], w, h));
     };
-    if (top || bottom) {
-      for (int i : {0, 2})
-        if (i == 0 ? top : bottom) {
-          piece(i, 16, 8);
+    if (top || bottom || left || right) {
+      // Two strips: the two rows when either row is joined, otherwise the two columns.
+      const bool rows = top || bottom;
+      const int first[2] = {0, rows ? 2 : 1};
+      const bool joined[2] = {rows ? top : left, rows ? bottom : right};
+      const int second = rows ? 1 : 2;  // from a strip's first quarter to its second
+      for (int k = 0; k < 2; ++k) {
+        const int i = first[k];
+        if (joined[k]) {
+          piece(i, rows ? 16 : 8, rows ? 8 : 16);
         } else {
           piece(i, 8, 8);
-          piece(i + 1, 8, 8);
+          piece(i + second, 8, 8);
         }
-      return;
-    }
-    if (left || right) {
-      for (int i : {0, 1})
-        if (i == 0 ? left : right) {
-          piece(i, 8, 16);
-        } else {
-          piece(i, 8, 8);
-          piece(i + 2, 8, 8);
-        }
+      }
       return;
     }
     for (int i = 0; i < 4; ++i)
