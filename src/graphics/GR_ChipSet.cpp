@@ -1,12 +1,15 @@
 #include "graphics/GR_ChipSet.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "data/LD_ChipSet.h"
 #include "data/LD_Map.h"
 #include "graphics/SheetAssets.h"
+#include "shell/DisplayText.h"
 #include "shell/Errors.h"
+#include "shell/Settings.h"
 
 namespace velkor {
 
@@ -161,6 +164,11 @@ void TLcfChipSetGraphic::Analyse() {
   }
 }
 
+void TLcfChipSetGraphic::WriteState(nlohmann::json& j) const {
+  j["tileset"] = chipSet_ ? chipSet_->Id() : 0;
+  j["image"] = DisplayText(fileName_, GameCodePage);
+}
+
 const TLcfChipSetItem& TLcfChipSetGraphic::RequireChipSet() const {
   if (!chipSet_) throw EAssertionFailed(kUnit, "no tileset record");
   return *chipSet_;
@@ -172,6 +180,12 @@ int TLcfChipSetGraphic::TileIndex(int tileId) {
   if (tileId < 4000) return (tileId - 3000) / 50 + 3;
   if (tileId < 5000) return (tileId - 4000) / 50 + 6;
   return tileId - 4982;
+}
+
+bool TLcfChipSetGraphic::Refuses(int tileId, bool lowerLayer) {
+  if (tileId < 0) return true;
+  if (lowerLayer) return TileIndex(tileId) >= kLowerTiles && tileId <= 99999;
+  return tileId >= 5000 && tileId < 10000 && TileIndex(tileId) >= kLowerTiles;
 }
 
 int TLcfChipSetGraphic::WaterFrame(int32_t frameCount) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "graphics/OrvaneBoard.h"
@@ -45,6 +46,8 @@ class TLcfChipSetGraphic {
 
   const TLcfChipSetItem* ChipSet() const { return chipSet_; }
   const std::string& FileName() const { return fileName_; }
+  // For the state dump: "tileset" (the record's id, 0 without one) and "image" (as text).
+  void WriteState(nlohmann::json& j) const;
   TOrvaneSheet Sheet;
 
   const TTileInfo& Tile(int index) const { return tiles_[index]; }
@@ -66,6 +69,9 @@ class TLcfChipSetGraphic {
   // Opacity 255 − 30 × level, for tile characters.
   void SetTranslucency(int level);
 
+  // Whether drawing an id found on the lower (or upper) layer is refused: on the lower layer
+  // every id that names no lower tile (5144 and above), on the upper layer 5144..9999.
+  static bool Refuses(int tileId, bool lowerLayer);
   // The tile index of a lower-layer id, also beyond the table: -1 for negative ids; 0..2 water,
   // 3..5 animated tiles, 6..17 autotiles, 18.. plain tiles (id − 4982).
   static int TileIndex(int tileId);

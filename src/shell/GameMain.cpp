@@ -283,7 +283,9 @@ void TFormLcfGameMain::OrvaneDrawMain() {
   ResetGame();
   while (!BattleTestMode || system_->Scene == 2) {
     int k = system_->Scene;
-    ++system_->FrameCount;
+    // Wraps from the largest value to the smallest, as the saved 32-bit counter does, without
+    // the undefined signed overflow.
+    system_->FrameCount = static_cast<int32_t>(static_cast<uint32_t>(system_->FrameCount) + 1u);
     input_->UpdateFrame();
     TLcfScene* scene = k < static_cast<int>(scenes_.size()) ? scenes_[k].get() : nullptr;
     if (scene) scene->Update();

@@ -342,6 +342,18 @@ TEST(Forge, CheckFailsOnlyOnWhatDoesNotLoad) {
          WriteFileBytes((game / "ChipSet" / "World.png").string(), {0x89, 'P', 'N', 'G', 9});
        },
        "", 1, "1 asset(s) do not load"},
+      {"tile ids the renderer refuses",
+       [](const fs::path& game) {
+         const std::string path = (game / "Map0001.lmu").string();
+         auto map = std::make_unique<TLcfMap>();
+         LoadMapBytes(*map, 1, ReadDataFile(path), path);
+         map->LowerLayer.SetTile(2, 3, 5144);   // past the plain lower tiles
+         map->LowerLayer.SetTile(0, 0, 10005);  // an upper tile on the lower layer
+         map->UpperLayer.SetTile(4, 1, 9999);
+         map->UpperLayer.SetTile(5, 1, 5143);  // the last lower tile, also fine up here
+         WriteDataFile(path, SaveMapBytes(*map));
+       },
+       "", 1, "3 map cell(s) hold tile ids the renderer refuses"},
       {"broken data file",
        [](const fs::path& game) {
          auto bytes = ReadDataFile((game / "Map0001.lmu").string());

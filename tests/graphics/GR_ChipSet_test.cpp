@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,10 @@ TEST_F(ChipSetImageTest, LoadsOnlyWhenTheNameChanges) {
   EXPECT_EQ(graphic.FileName(), "Field");
   EXPECT_EQ(graphic.Sheet.Pixel(479, 255), 7);
   EXPECT_TRUE(graphic.IsTileOpaque(5000));
+
+  nlohmann::json state;
+  graphic.WriteState(state);
+  EXPECT_EQ(state, nlohmann::json::parse(R"({"tileset": 1, "image": "Field"})"));
 
   graphic.Sheet.FillRect(graphic.Sheet.BoundsRect(), 9);  // would be replaced by a reload
   graphic.LoadImage("Field");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,23 @@ TEST_F(Program, ASceneThatHandsOverIsNotDrawnAndTheNextUpdatesAtOnce) {
       "map.update@21", "map.draw@21",   "map.update@22",   "map.draw@22",   "map.update@23",
       "map.draw@23",   "map.update@24", "map.draw@24"};
   EXPECT_EQ(log, expected);
+}
+
+TEST_F(Program, TheFrameCounterWrapsAround) {
+  std::vector<std::string> log;
+  std::vector<int32_t> counts;
+  int rc = RunVelkor(Options({}, 24), platform, [&](TFormLcfGameMain& form) {
+    auto title = std::make_unique<LogScene>("title", log);
+    title->onUpdate = [&counts] {
+      counts.push_back(GameSystem->FrameCount);
+      if (counts.size() == 1) GameSystem->FrameCount = INT32_MAX;
+    };
+    form.SetScene(6, std::move(title));
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_GE(counts.size(), 3u);
+  EXPECT_EQ(counts[1], INT32_MIN);
+  EXPECT_EQ(counts[2], INT32_MIN + 1);
 }
 
 TEST_F(Program, F12ResetsAndAHeldF12DelaysTheTitle) {

@@ -3,7 +3,8 @@
 // or wrongly sized; then resolves every image, music and sound file the data names and loads it
 // as the runtime would, listing each missing and broken one once with the record that names it
 // first. Data files that do not load and assets that do not decode fail the check; missing
-// assets are warnings (real games name files they never use) unless --strict.
+// assets are warnings (real games name files they never use) unless --strict. Map cells whose
+// tile ids the renderer refuses (it ends the game when they come into view) fail the check.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/forge/Verbs.h"
 #include "data/AssetReferences.h"
 #include "data/GameData.h"
+#include "graphics/GR_ChipSet.h"
 #include "shell/Settings.h"
 #include "shell/Text.h"
 
@@ -40,6 +42,25 @@ bool IsMapUnitName(const std::string& name) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Lists the first few cells of a map that hold ids the renderer refuses; returns how many do.
+int ReportRefusedTiles(const TLcfMap& map) {
+  constexpr int kListed = 10;
+  int count = 0;
+  for (const bool lower : {true, false}) {
+    const TLcfMapLayer& layer = lower ? map.LowerLayer : map.UpperLayer;
+    for (int y = 0; y < layer.Height(); ++y)
+      for (int x = 0; x < layer.Width(); ++x) {
+        const int id = layer.Tile(x, y);
+        if (!TLcfChipSetGraphic::Refuses(id, lower)) continue;
+        if (++count <= kListed)
+          std::printf("  refused tile: %s layer (%d, %d) holds id %d\n", lower ? "lower" : "upper",
+                      x, y, id);
+      }
+  }
+  if (count > kListed) std::printf("  refused tile: %d cells in all\n", count);
+  return count;
+}
+
 }  // namespace
 
 int CheckVerb(const TVerbLine& line) {
@@ -49,7 +70,7 @@ int CheckVerb(const TVerbLine& line) {
   TCodePageChoice choice = ChooseCodePage(line, dir);
   int codePage = choice.CodePage;
   std::printf("code page %s\n", choice.Describe().c_str());
-  int errors = 0, warnings = 0;
+  int errors = 0, warnings = 0, refused = 0;
   auto fail = [&](const std::exception& e) {
     std::printf("  ERROR: %s\n", e.what());
     ++errors;
@@ -118,6 +139,7 @@ int CheckVerb(const TVerbLine& line) {
       std::string name = std::filesystem::path(path).filename().string();
       assets.AddMap(std::atoi(name.substr(3, 4).c_str()), *map);
       PrintStats("events", CountEvents(*map), r.Stats());
+      refused += ReportRefusedTiles(*map);
     } catch (const std::exception& e) {
       fail(e);
     }
@@ -126,10 +148,11 @@ int CheckVerb(const TVerbLine& line) {
   warnings += found.missing;
   if (errors) std::printf("%d data file(s) do not load\n", errors);
   if (found.broken) std::printf("%d asset(s) do not load\n", found.broken);
+  if (refused) std::printf("%d map cell(s) hold tile ids the renderer refuses\n", refused);
   if (warnings)
     std::printf("%d missing file(s)%s\n", warnings,
                 line.Strict ? "" : " (warnings: --strict makes them failures)");
-  bool failed = errors || found.broken || (line.Strict && warnings);
+  bool failed = errors || found.broken || refused || (line.Strict && warnings);
   std::printf("check %s\n", failed ? "failed" : "passed");
   return failed ? 1 : 0;
 }
