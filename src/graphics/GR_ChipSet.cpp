@@ -104,6 +104,8 @@ std::string IdText(int tileId) {
 
 TLcfChipSetGraphic::TLcfChipSetGraphic() {
   Sheet.SetSize(kSheetWidth, kSheetHeight);
+  // A map is drawn transparent, or an empty upper tile would cover the lower layer.
+  Sheet.Transparent = true;
   Analyse();
 }
 
@@ -152,7 +154,7 @@ void TLcfChipSetGraphic::Analyse() {
     const TRect r = CellRect(origin, 16, 16);
     t = {origin, -1, s.RectIsClear(r), keepSolid && s.RectIsSolid(r)};
   };
-  for (int n = 0; n < 144; ++n) {
+  for (int n = 0; n < kLowerTiles - 18; ++n) {
     const TPoint origin = n < 96 ? TPoint{24 + 2 * (n % 6), 2 * (n / 6)}
                                  : TPoint{36 + 2 * ((n - 96) % 6), 2 * ((n - 96) / 6)};
     plain(tiles_[18 + n], origin, true);

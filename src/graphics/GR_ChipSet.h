@@ -65,6 +65,7 @@ class TLcfChipSetGraphic {
   int AutotileJoin(int index) const;
   // Whether the tile is drawn above characters (flag 16), by its tile index; upper ids from 10000.
   bool IsStarTile(int tileId) const;
+  // The sheet starts transparent.
   void SetTransparent(bool value) { Sheet.Transparent = value; }
   // Opacity 255 − 30 × level, for tile characters.
   void SetTranslucency(int level);

@@ -194,7 +194,7 @@ TEST_F(ChipSetTest, TransparentClearTilesAreSkipped) {
   graphic_.Analyse();
   EXPECT_TRUE(graphic_.UpperTile(1).Clear);
   EXPECT_FALSE(graphic_.UpperTile(2).Clear);
-  graphic_.SetTransparent(true);
+  EXPECT_TRUE(graphic_.Sheet.Transparent);  // from the start
   EXPECT_TRUE(DrawsNothing(10001));
   EXPECT_FALSE(DrawsNothing(10002));
   graphic_.SetTransparent(false);
@@ -283,8 +283,7 @@ class MapDrawingTest : public ChipSetTest {
   void SetUp() override {
     ChipSetTest::SetUp();
     graphic_.Sheet.FillRect(TRect::Sized(288, 128, 16, 16), 0);
-    graphic_.Analyse();
-    graphic_.SetTransparent(true);
+    graphic_.Analyse();  // the tileset is transparent from the start, so this tile is not drawn
   }
   TOrvaneBoard board_{320, 240};
 };
