@@ -82,7 +82,11 @@ void TLcfPlayerItem::AfterRead(TCatalogReader&) {
 }
 
 void TLcfPlayerItem::BeforeWrite() {
-  if (CurrentDataLayout() == TDataLayout::Older) Traits.Params.ToOlder(olderParams_);
+  if (CurrentDataLayout() != TDataLayout::Older) return;
+  Traits.Params.ToOlder(olderParams_);
+  // The older layout holds no level above 50, also for heroes that did not come from its bytes
+  // (the new-database hero, JSON): what is written must read back the same.
+  FinalLevel = std::min(FinalLevel, kOlderMaxLevel);
 }
 
 void TLcfPlayerItem::AfterWrite() {

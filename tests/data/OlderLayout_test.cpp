@@ -191,6 +191,33 @@ TEST(OlderLayout, SurvivesJson) {
                std::runtime_error);
 }
 
+// Heroes that did not come from the file's bytes (the new database's hero when the file has no
+// hero section, a hero from JSON) are written with their final level kept at 50 too, so the
+// written file reads back to the same bytes (a fuzzer found the new-database hero written as 99
+// once, then read back as 50).
+TEST(OlderLayout, HeroesNotReadFromItsBytesKeepTheLevelLimit) {
+  // Only an unknown section: no hero list, no current-layout section.
+  auto file = Cat({Header(kDataBaseHeader), SectionBytes(3, Bytes({0x01, 0x02}))});
+  TLcfDataBase db;
+  db.LoadFromBytes(file, "Velkor.ldb");
+  ASSERT_EQ(db.Layout, TDataLayout::Older);
+  auto first = db.SaveToBytes();
+  TLcfDataBase back;
+  back.LoadFromBytes(first, "again.ldb");
+  EXPECT_EQ(back.SaveToBytes(), first);
+
+  nlohmann::ordered_json json = DataBaseToJson(db, 1252);
+  json["heroes"] = {{{"Id", 1}, {"FinalLevel", 99}}};
+  TLcfDataBase fromJson;
+  DataBaseFromJson(fromJson, json, 1252);
+  auto written = fromJson.SaveToBytes();
+  auto hero = FirstItem(Section(written, 11));
+  EXPECT_FALSE(hero.count(8));  // 50, the older layout's default and its highest level
+  TLcfDataBase again;
+  again.LoadFromBytes(written, "again.ldb");
+  EXPECT_EQ(again.SaveToBytes(), written);
+}
+
 // The test builder writes a game in the older layout; the file is then read by hand.
 TEST(OlderLayout, BuilderGameOfTheOlderLayout) {
   testing::GameBuilder game;
