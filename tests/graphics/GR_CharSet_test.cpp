@@ -10,35 +10,14 @@
 #include "graphics/SheetAssets.h"
 #include "shell/AssetFinder.h"
 #include "shell/Settings.h"
+#include "support/GameFolderTest.h"
 #include "support/ImageFixtures.h"
 
 namespace velkor {
 namespace {
 
-// A game folder of its own with an empty runtime package, restored afterwards.
-class GameFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedGameDir_ = GameDir;
-    GameDir = dir_.Path().string() + "/";
-    std::filesystem::create_directories(dir_.Path() / "rtp");
-    setenv("VELKOR_RUNTIME_PACKAGE", (dir_.Path() / "rtp").c_str(), 1);
-    setenv("VELKOR_CONFIG_FILE", (dir_.Path() / "user.ini").c_str(), 1);
-    ClearAssetCache();
-  }
-  void TearDown() override {
-    GameDir = savedGameDir_;
-    unsetenv("VELKOR_RUNTIME_PACKAGE");
-    unsetenv("VELKOR_CONFIG_FILE");
-    ClearAssetCache();
-  }
-  void WriteImage(const std::string& relative, const TOrvaneBitmap& bitmap) {
-    dir_.Write(relative, WritePng(bitmap));
-  }
-
-  test::ScratchDir dir_;
-  std::string savedGameDir_;
-};
+using test::GameFolderTest;
+using test::IndexAt;
 
 // A character sheet whose every 24×32 frame is filled with its own index 1 + 12c + 3d + f; the
 // palette shows index i as red i mod 32 and green i div 32.
@@ -50,14 +29,8 @@ TOrvaneBitmap CharacterSheetBitmap() {
       const int c = x / 72 + y / 128 * 4, f = x % 72 / 24, d = y % 128 / 32;
       b.ScanLine(y)[x] = static_cast<uint8_t>(1 + c * 12 + d * 3 + f);
     }
-  for (int i = 0; i < 256; ++i)
-    b.Palette[i] = {static_cast<uint8_t>(i % 32 << 3), static_cast<uint8_t>(i / 32 << 2), 0, 0};
+  test::SetIndexPalette(b);
   return b;
-}
-
-int IndexAt(const TOrvaneBoard& board, int x, int y) {
-  const uint16_t c = board.Pixel(x, y);
-  return Red5(c) + 32 * Green6(c);
 }
 
 using CharSetTest = GameFolderTest;
