@@ -236,8 +236,11 @@ TEST_F(AnimationTest, NarrowImagesMirrorEachCellInPlace) {
 
 TEST_F(AnimationTest, LargeAnimationsUse128PixelCellsFromTheirOwnFolder) {
   WriteImage("Battle2/cells.png", CellsBitmap(640, 128));
-  record_.LargeCells = 1;
   AddCell(record_, 0, 1);
+  player_.SetAnimation(&record_, false, false);
+  EXPECT_EQ(player_.NormalSheet.Width(), 480);
+  // The same name in the other folder is another image.
+  record_.LargeCells = 1;
   player_.SetAnimation(&record_, false, false);
   EXPECT_EQ(player_.NormalSheet.Width(), 640);
   player_.DrawFrame(board_, 160, 120, 0, true);
