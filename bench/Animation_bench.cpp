@@ -12,8 +12,9 @@ using velkor::TLcfAnimationGraphic;
 using velkor::TLcfAnimationItem;
 using velkor::TOrvaneBoard;
 
-// One frame of eight 96-pixel cells at 150 % and 40 % transparency, each with its own tone, on
-// an image of five by five cells about a quarter of it index 0.
+// One frame of eight 96-pixel cells at the argument's scale (150 % is the case that counts; 100 %
+// takes the 1:1 path for comparison) and 40 % transparency, each with its own tone, on an image
+// of five by five cells about a quarter of it index 0.
 void BM_AnimationFrame(benchmark::State& state) {
   TLcfAnimationItem record;
   record.Frames.SetCount(1);
@@ -22,7 +23,7 @@ void BM_AnimationFrame(benchmark::State& state) {
     cell.Cell = i * 3;
     cell.X = (i % 4) * 40 - 60;
     cell.Y = (i / 4) * 50 - 25;
-    cell.Zoom = 150;
+    cell.Zoom = static_cast<int>(state.range(0));
     cell.Transparency = 40;
     cell.Red = 100 + i * 10;
   }
@@ -47,6 +48,6 @@ void BM_AnimationFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 8);
 }
-BENCHMARK(BM_AnimationFrame);
+BENCHMARK(BM_AnimationFrame)->Arg(150)->Arg(100);
 
 }  // namespace
