@@ -304,16 +304,29 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
     const int64_t sx = sourceRect.Left + static_cast<int64_t>(__int128{x - left} * sw / dw);
     columns[x - x0] = sx >= valid.Left && sx < valid.Right ? static_cast<int>(sx) : -1;
   }
+  // The map is monotonic, so the columns on the sheet form one run; each row's indices are
+  // gathered along it and drawn as a 1:1 row.
+  const auto first = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+  const auto last = std::find_if(first, columns.end(), [](int c) { return c < 0; });
+  if (first == last) return;
+  const int runStart = x0 + static_cast<int>(first - columns.begin());
+  std::vector<uint8_t> row(static_cast<size_t>(last - first));
+  int64_t gathered = -1;
   WithPlot(sheet, [&](auto plot) {
+    using P = decltype(plot);
     for (int y = y0; y < y1; ++y) {
       const int64_t sy = sourceRect.Top + static_cast<int64_t>(__int128{y - top} * sh / dh);
       if (sy < valid.Top || sy >= valid.Bottom) continue;
-      const uint8_t* from = sheet.ScanLine(static_cast<int>(sy));
-      uint16_t* to = ScanLine(y);
-      for (int x = x0; x < x1; ++x) {
-        const int sx = columns[x - x0];
-        if (sx >= 0) plot(to[x], from[sx]);
+      // An enlarged row repeats the previous source row: its indices are gathered already.
+      if (sy != gathered) {
+        const uint8_t* from = sheet.ScanLine(static_cast<int>(sy));
+        for (size_t i = 0; i < row.size(); ++i)
+          row[i] = from[first[static_cast<std::ptrdiff_t>(i)]];
+        gathered = sy;
       }
+      DrawRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, row.data(),
+                                          static_cast<int>(row.size()), plot.palette, plot.w,
+                                          plot.v);
     }
   });
 }

@@ -17,6 +17,7 @@ namespace velkor {
 namespace {
 
 using test::GameFolderTest;
+using test::IndexAt;
 
 // A character sheet whose every 24×32 frame is filled with its own index 1 + 12c + 3d + f; the
 // palette shows index i as red i mod 32 and green i div 32.
@@ -28,14 +29,8 @@ TOrvaneBitmap CharacterSheetBitmap() {
       const int c = x / 72 + y / 128 * 4, f = x % 72 / 24, d = y % 128 / 32;
       b.ScanLine(y)[x] = static_cast<uint8_t>(1 + c * 12 + d * 3 + f);
     }
-  for (int i = 0; i < 256; ++i)
-    b.Palette[i] = {static_cast<uint8_t>(i % 32 << 3), static_cast<uint8_t>(i / 32 << 2), 0, 0};
+  test::SetIndexPalette(b);
   return b;
-}
-
-int IndexAt(const TOrvaneBoard& board, int x, int y) {
-  const uint16_t c = board.Pixel(x, y);
-  return Red5(c) + 32 * Green6(c);
 }
 
 using CharSetTest = GameFolderTest;

@@ -1,41 +1,32 @@
-// A test fixture with a game folder of its own and an empty runtime package, restored afterwards.
+// A test fixture with a game folder of its own and an empty runtime package, restored
+// afterwards, and the palette by which drawn pixels tell which sheet index they came from.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "graphics/ImageWriters.h"
-#include "shell/AssetFinder.h"
-#include "shell/Settings.h"
+#include "graphics/OrvaneBitmap.h"
+#include "graphics/OrvaneBoard.h"
 #include "support/ImageFixtures.h"
 
 namespace velkor::test {
 
 class GameFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedGameDir_ = GameDir;
-    GameDir = dir_.Path().string() + "/";
-    std::filesystem::create_directories(dir_.Path() / "rtp");
-    setenv("VELKOR_RUNTIME_PACKAGE", (dir_.Path() / "rtp").c_str(), 1);
-    setenv("VELKOR_CONFIG_FILE", (dir_.Path() / "user.ini").c_str(), 1);
-    ClearAssetCache();
-  }
-  void TearDown() override {
-    GameDir = savedGameDir_;
-    unsetenv("VELKOR_RUNTIME_PACKAGE");
-    unsetenv("VELKOR_CONFIG_FILE");
-    ClearAssetCache();
-  }
-  void WriteImage(const std::string& relative, const TOrvaneBitmap& bitmap) {
-    dir_.Write(relative, WritePng(bitmap));
-  }
+  void SetUp() override;
+  void TearDown() override;
+  // Writes the bitmap as a PNG file below the game folder.
+  void WriteImage(const std::string& relative, const TOrvaneBitmap& bitmap);
 
   ScratchDir dir_;
   std::string savedGameDir_;
 };
+
+// Gives index i the colour red i mod 32, green i div 32 (in the board's 5- and 6-bit units).
+void SetIndexPalette(TOrvaneBitmap& bitmap);
+// The index a neutral, opaque draw with that palette left at a board pixel; 0 where nothing
+// was drawn on a cleared board.
+int IndexAt(const TOrvaneBoard& board, int x, int y);
 
 }  // namespace velkor::test
