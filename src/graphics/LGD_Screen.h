@@ -152,8 +152,8 @@ class TLcfgScreen : public TCatalogBaseItem {
   void DrawWeather(TOrvaneBoard& board);
   void DrawAnimation(TOrvaneBoard& board);
 
-  // For tests and the test scene.
-  TScreenParticle& Particle(int index) { return particles_[static_cast<size_t>(index)]; }
+  // For tests and the test scene: particle 1..255 (another index throws std::out_of_range).
+  TScreenParticle& Particle(int index) { return particles_.at(static_cast<size_t>(index)); }
   // Particles alive among those the current weather draws.
   int LiveParticles() const;
   int FlashStartLevel() const { return flashStartLevel_; }
