@@ -187,9 +187,8 @@ void TLcfgScreen::AfterLoad() {
   OriginX = FloorMod(OriginX, kOriginWidth);
   OriginY = FloorMod(OriginY, kOriginHeight);
   AnimationTick = std::max(AnimationTick, 0);
-  if (WeatherKind < 0 || WeatherKind > static_cast<int32_t>(TWeatherKind::Sandstorm))
-    WeatherKind = static_cast<int32_t>(TWeatherKind::None);
-  WeatherStrength = std::clamp(WeatherStrength, 0, kMaxWeatherStrength);
+  WeatherKind = static_cast<int32_t>(Kind());
+  WeatherStrength = Strength();
   BuildFogPalette();
 
   // A save names its animation by id and its target by character id; either may be gone
@@ -253,10 +252,10 @@ void TLcfgScreen::StopShake() {
 }
 
 void TLcfgScreen::SetWeather(int kind, int strength) {
-  WeatherKind = kind >= 0 && kind <= static_cast<int>(TWeatherKind::Sandstorm)
-                    ? kind
-                    : static_cast<int32_t>(TWeatherKind::None);
-  WeatherStrength = std::clamp(strength, 0, kMaxWeatherStrength);
+  WeatherKind = kind;
+  WeatherStrength = strength;
+  WeatherKind = static_cast<int32_t>(Kind());
+  WeatherStrength = Strength();
   BuildFogPalette();
 }
 
@@ -484,6 +483,7 @@ int TLcfgScreen::Strength() const {
   return std::clamp(WeatherStrength, 0, kMaxWeatherStrength);
 }
 
+// A kind outside the five is none.
 TWeatherKind TLcfgScreen::Kind() const {
   if (WeatherKind < 0 || WeatherKind > static_cast<int32_t>(TWeatherKind::Sandstorm))
     return TWeatherKind::None;
