@@ -12,6 +12,7 @@
 #include "audio/Melorn.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "graphics/LGD_Screen.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -60,6 +61,7 @@ void RegisterShellState() {
     j["Scene"] = GameSystem->Scene;
     j["FrameCount"] = GameSystem->FrameCount;
   });
+  RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -69,7 +71,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "input"})
+  for (const char* name : {"frame", "system", "screen", "input"})
     UnregisterStateSection(name);
 }
 
@@ -190,6 +192,10 @@ void TFormLcfGameMain::FormShow() {
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
   system_->Reset();
+  screen_ = std::make_unique<TLcfgScreen>();
+  GameScreen = screen_.get();
+  screen_->SetAnimations(&dataBase_->Animation);
+  screen_->Reset();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -227,6 +233,8 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameScreen = nullptr;
+  screen_.reset();
   GameSystem = nullptr;
   system_.reset();
   DataBase = nullptr;
@@ -251,6 +259,7 @@ void TFormLcfGameMain::ResetGame() {
   board.Brightness = 0;
   draw_->PresentFrame();
   system_->Reset();
+  screen_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -11,15 +11,29 @@ std::mt19937& Engine() {
   static std::mt19937 engine(5489u);
   return engine;
 }
+
+std::mt19937& EffectEngine() {
+  static std::mt19937 engine(5489u);
+  return engine;
+}
+
+int Draw(std::mt19937& engine, int n) {
+  if (n < 1) return 0;
+  return static_cast<int>((static_cast<uint64_t>(engine()) * static_cast<uint64_t>(n)) >> 32);
+}
 }  // namespace
 
 void SeedRandom(uint32_t seed) {
   Engine().seed(seed);
+  EffectEngine().seed(seed);
 }
 
 int Random(int n) {
-  if (n < 1) return 0;
-  return static_cast<int>((static_cast<uint64_t>(Engine()()) * static_cast<uint64_t>(n)) >> 32);
+  return Draw(Engine(), n);
+}
+
+int EffectRandom(int n) {
+  return Draw(EffectEngine(), n);
 }
 
 }  // namespace velkor

@@ -8,5 +8,9 @@ namespace velkor {
 void SeedRandom(uint32_t seed);
 // A uniform integer from 0 to n-1; 0 when n is below 1.
 int Random(int n);
+// The same from a second generator that SeedRandom seeds with the same seed. Screen effects
+// (weather particles, the fog texture) draw from it, so showing weather never shifts the game's
+// own sequence.
+int EffectRandom(int n);
 
 }  // namespace velkor

@@ -18,10 +18,11 @@ namespace {
 //   ids    a chunk id or a range "21-24";
 //   kind   i integer, b byte, s string written always, so string omitted when empty,
 //          fN fixed block of N bytes (f without a size: the size follows the record),
-//          d dynamic block, r record, l list, n record or list (a nested per-hero table);
+//          d dynamic block, r record, l list, n record or list (a nested per-hero table),
+//          x real;
 //   value  integers: the default, or "default/cleared" where a cleared record holds another
-//          value; strings: the cleared text when not empty; fixed blocks: the cleared value
-//          of every element, or "first,rest".
+//          value; reals: the default, also the cleared value; strings: the cleared text when not
+//          empty; fixed blocks: the cleared value of every element, or "first,rest".
 struct Table {
   const char* record;
   const char* rows;
@@ -116,6 +117,10 @@ const Table kTables[] = {
     {"TLcfAnimation2Item", "1 s; 2 i 20; 10 l; 11 l"},
     {"TLcfBattleMyCharacterItem", "1 s; 2 s; 3 i 0; 4 i 0; 5 i 1"},
     {"TLcfCBAWeaponItem", "1 s; 2 s; 3 i 0"},
+    // Runtime state records of the save file.
+    {"TLcfgScreen",
+     "1-4 i 100; 11-14 x 100; 15 i 0; 20-23 i 0; 24 x 0; 25 i 0; 30-35 i 0; 41-45 i 0; 46 b 0;"
+     "47 b 0; 48 i 0; 49 i 0"},
 };
 
 struct Row {
@@ -159,6 +164,8 @@ const char* KindLetter(const TCatalogVarData& d) {
       return "r";
     case TFieldKind::List:
       return "l";
+    case TFieldKind::Real:
+      return "x";
     default:
       return "?";
   }
@@ -200,6 +207,9 @@ void CheckField(const TCatalogVarData& d, const Row& row, const std::string& wha
   } else if (kind == "b") {
     EXPECT_EQ(int(d.defaultByte), std::stoi(row.value)) << what << ": default";
     EXPECT_EQ(int(d.Byte()), std::stoi(row.value)) << what << ": cleared value";
+  } else if (kind == "x") {
+    EXPECT_EQ(d.defaultReal, std::stod(row.value)) << what << ": default";
+    EXPECT_EQ(d.Real(), std::stod(row.value)) << what << ": cleared value";
   } else if (kind == "s" || kind == "so") {
     EXPECT_EQ(d.Str(), row.value) << what << ": cleared text";
   }

@@ -24,6 +24,7 @@
 #include "data/LD_SwitchVariable.h"
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
+#include "graphics/LGD_Screen.h"
 
 namespace velkor::test {
 
@@ -143,6 +144,7 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfBattleMyCharacterItem>("TLcfBattleMyCharacterItem"),
       Entry<TLcfCBAWeaponItem>("TLcfCBAWeaponItem"),
       Entry<TLcfAnimation2Item>("TLcfAnimation2Item"),
+      Entry<TLcfgScreen>("TLcfgScreen"),
   };
   return classes;
 }
