@@ -192,7 +192,7 @@ const TLcfEventItem* EventNamed(const TLcfMap& map, const std::string& name) {
 
 struct Teleport {
   const TLcfEventItem* event;
-  int map, x, y;
+  int x, y;  // where the party arrives
 };
 // The teleports of a map's events that lead to `target`.
 std::vector<Teleport> TeleportsTo(const TLcfMap& map, int target) {
@@ -202,7 +202,7 @@ std::vector<Teleport> TeleportsTo(const TLcfMap& map, int target) {
     for (int p = 0; p < e->Pages.Count(); ++p)
       for (const TLcfEventScriptLine& line : e->Pages.ItemAt(p)->Script.Lines())
         if (line.Code == 10810 && line.Arg(0) == target)
-          found.push_back({e, line.Arg(0), line.Arg(1), line.Arg(2)});
+          found.push_back({e, line.Arg(1), line.Arg(2)});
   }
   return found;
 }
@@ -229,7 +229,9 @@ TEST(DemoContent, TheIslandLoopsBothWaysInTheSeaAndTheFerryCarriesThePartyThereA
     for (int x = 0; x < isle.Width; ++x) {
       bool water = isle.LowerLayer.Tile(x, y) < 1000;
       bool edge = x == 0 || y == 0 || x == isle.Width - 1 || y == isle.Height - 1;
-      if (edge) EXPECT_TRUE(water) << x << "," << y;
+      if (edge) {
+        EXPECT_TRUE(water) << x << "," << y;
+      }
       land += !water;
     }
   EXPECT_GE(land, 60);  // an island, not a reef
