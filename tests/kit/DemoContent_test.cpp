@@ -1,12 +1,16 @@
 // The demo game's description in games/demo/: it loads, names only assets the recipes make, its
-// teleports and start lead to places one can stand on, and its autotiles carry their shapes.
+// teleports and start lead to places one can stand on, its autotiles carry their shapes, and
+// the island, the animations' flashes, the cave's gloom and the rain shrine are as designed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "data/AssetReferences.h"
 #include "data/GameJson.h"
@@ -175,6 +179,166 @@ TEST(DemoContent, AutotilesCarryTheShapesOfTheirNeighbours) {
         ASSERT_EQ(canvas.Lower(x, y), map->LowerLayer.Tile(x, y))
             << "map " << id << " at " << x << "," << y;
   }
+}
+
+// The demo's maps by role; the ids are those of maptree.json.
+enum DemoMap { kFieldMap = 2, kCaveMap = 3, kIslandMap = 4 };
+
+const TLcfEventItem* EventNamed(const TLcfMap& map, const std::string& name) {
+  for (int i = 0; i < map.Events.Count(); ++i)
+    if (map.Events.ItemAt(i)->Name == name) return map.Events.ItemAt(i);
+  return nullptr;
+}
+
+struct Teleport {
+  const TLcfEventItem* event;
+  int x, y;  // where the party arrives
+};
+// The teleports of a map's events that lead to `target`.
+std::vector<Teleport> TeleportsTo(const TLcfMap& map, int target) {
+  std::vector<Teleport> found;
+  for (int i = 0; i < map.Events.Count(); ++i) {
+    const TLcfEventItem* e = map.Events.ItemAt(i);
+    for (int p = 0; p < e->Pages.Count(); ++p)
+      for (const TLcfEventScriptLine& line : e->Pages.ItemAt(p)->Script.Lines())
+        if (line.Code == 10810 && line.Arg(0) == target)
+          found.push_back({e, line.Arg(1), line.Arg(2)});
+  }
+  return found;
+}
+
+TEST(DemoContent, TheIslandLoopsBothWaysInTheSeaAndTheFerryCarriesThePartyThereAndBack) {
+  const DemoGame& g = Demo();
+  ASSERT_TRUE(g.maps.count(kIslandMap));
+  const TLcfMap& isle = *g.maps.at(kIslandMap);
+  EXPECT_EQ(isle.Width, 18);
+  EXPECT_EQ(isle.Height, 13);
+  EXPECT_EQ(isle.ScrollType, 3);  // loops both ways
+  for (const TLcfMapLayer* layer : {&isle.LowerLayer, &isle.UpperLayer}) {
+    EXPECT_TRUE(layer->WrapH);
+    EXPECT_TRUE(layer->WrapV);
+  }
+  const TLcfMapTreeItem* entry = g.tree.FindItem(kIslandMap);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->ParentId, kFieldMap);
+
+  // Water (ids below 1000) on every edge cell: the repeated map reads as islands in one sea,
+  // and the shapes drawn without wrapping are the ones a wrapping map needs.
+  int land = 0;
+  for (int y = 0; y < isle.Height; ++y)
+    for (int x = 0; x < isle.Width; ++x) {
+      bool water = isle.LowerLayer.Tile(x, y) < 1000;
+      bool edge = x == 0 || y == 0 || x == isle.Width - 1 || y == isle.Height - 1;
+      if (edge) {
+        EXPECT_TRUE(water) << x << "," << y;
+      }
+      land += !water;
+    }
+  EXPECT_GE(land, 60);  // an island, not a reef
+
+  // Each side's landing spot lies beside the ferry that goes back.
+  for (auto [from, to] : {std::pair{kFieldMap, kIslandMap}, {kIslandMap, kFieldMap}}) {
+    SCOPED_TRACE("map " + std::to_string(from) + " to " + std::to_string(to));
+    std::vector<Teleport> there = TeleportsTo(*g.maps.at(from), to);
+    ASSERT_EQ(there.size(), 1u);
+    std::vector<Teleport> back = TeleportsTo(*g.maps.at(to), from);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(std::abs(back[0].event->X - there[0].x) + std::abs(back[0].event->Y - there[0].y), 1);
+  }
+}
+
+TEST(DemoContent, SlashFlashesAndShakesTheScreenAndHealFlashesItsTargetGreen) {
+  const TLcfDataBase& db = *Demo().db;
+  struct Expected {
+    const char* animation;
+    int frame;
+    const char* sound;
+    int scope, red, green, blue, level, shake;
+  } expected[] = {
+      {"Slash", 1, "Attack", 0, 31, 31, 31, 31, 0},
+      {"Slash", 3, kSoundOff, 2, 31, 31, 31, 20, 2},  // white screen flash and screen shake
+      {"Heal", 1, "Heal", 1, 6, 31, 10, 24, 0},       // green flash on the healed ally
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(e.animation) + " frame " + std::to_string(e.frame));
+    const TLcfAnimationItem* animation = nullptr;
+    for (int i = 0; i < db.Animation.Count(); ++i)
+      if (db.Animation.ItemAt(i)->Name == e.animation) animation = db.Animation.ItemAt(i);
+    ASSERT_NE(animation, nullptr);
+    const TLcfAnimationTimingItem* t = nullptr;
+    for (int i = 0; i < animation->Timings.Count(); ++i)
+      if (animation->Timings.ItemAt(i)->Frame == e.frame) t = animation->Timings.ItemAt(i);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Sound.FileName, e.sound);
+    EXPECT_EQ(t->FlashScope, e.scope);
+    EXPECT_EQ(t->FlashRed, e.red);
+    EXPECT_EQ(t->FlashGreen, e.green);
+    EXPECT_EQ(t->FlashBlue, e.blue);
+    EXPECT_EQ(t->FlashLevel, e.level);
+    EXPECT_EQ(t->Shake, e.shake);
+  }
+}
+
+TEST(DemoContent, TheCaveDimsOnEveryEntryThroughAnEventThatErasesItself) {
+  const TLcfMap& cave = *Demo().maps.at(kCaveMap);
+  const TLcfEventItem* gloom = nullptr;
+  for (int i = 0; i < cave.Events.Count(); ++i)
+    if (cave.Events.ItemAt(i)->Pages.ItemAt(0)->Trigger == 3) {
+      EXPECT_EQ(gloom, nullptr) << "a second autostart event";
+      gloom = cave.Events.ItemAt(i);
+    }
+  ASSERT_NE(gloom, nullptr);
+  ASSERT_EQ(gloom->Pages.Count(), 1);
+  const TLcfEventPageItem& page = *gloom->Pages.ItemAt(0);
+  EXPECT_EQ(page.Condition.Flags, 0);  // runs on every entry: erasing lasts until the map reloads
+  const std::vector<TLcfEventScriptLine>& lines = page.Script.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  // Tint to red 60 %, green 60 %, blue 75 %, saturation 100 % over 1 s (10 tenths), no wait.
+  EXPECT_EQ(lines[0].Code, 11030);
+  EXPECT_EQ(lines[0].Args, (TLcfScriptArgs{60, 60, 75, 100, 10, 0}));
+  EXPECT_EQ(lines[1].Code, 12320);  // erase this event
+  EXPECT_EQ(lines[2].Code, 0);
+}
+
+// Touches the shrine as the field would: the page chosen from the switches, then its switch and
+// weather commands. Pages may only test switch A.
+int TouchShrine(const TLcfEventItem& shrine, std::map<int, bool>& switches) {
+  const TLcfEventPageItem* page = nullptr;
+  for (int p = shrine.Pages.Count() - 1; p >= 0 && !page; --p) {
+    const TLcfEventCondition& c = shrine.Pages.ItemAt(p)->Condition;
+    EXPECT_EQ(c.Flags & ~TLcfEventCondition::kSwitchA, 0);
+    if (!(c.Flags & TLcfEventCondition::kSwitchA) || switches[c.SwitchA])
+      page = shrine.Pages.ItemAt(p);
+  }
+  if (!page) return -1;
+  EXPECT_EQ(page->Trigger, 1);  // hero touch
+  int weather = -1;
+  for (const TLcfEventScriptLine& line : page->Script.Lines()) {
+    if (line.Code == 11070) {
+      weather = line.Arg(0);
+      EXPECT_GE(line.Arg(1), 0);
+      EXPECT_LE(line.Arg(1), 2);
+    }
+    if (line.Code == 10210) {
+      EXPECT_EQ(line.Arg(0), 0);  // one switch
+      bool& s = switches[line.Arg(1)];
+      s = line.Arg(3) == 0 ? true : line.Arg(3) == 1 ? false : !s;
+    }
+  }
+  return weather;
+}
+
+TEST(DemoContent, TheFieldShrineStartsRainAndStopsItOnTheNextTouch) {
+  const DemoGame& g = Demo();
+  const TLcfEventItem* shrine = EventNamed(*g.maps.at(kFieldMap), "Shrine");
+  ASSERT_NE(shrine, nullptr);
+  std::map<int, bool> switches;
+  // Weather kinds: 1 rain, 0 none.
+  EXPECT_EQ(TouchShrine(*shrine, switches), 1);
+  EXPECT_EQ(TouchShrine(*shrine, switches), 0);
+  EXPECT_EQ(TouchShrine(*shrine, switches), 1);
+  for (const auto& [id, on] : switches)
+    EXPECT_NE(g.db->Switch.FindItem(id), nullptr) << "switch " << id << " is not named";
 }
 
 TEST(AutotileShape, FollowsTheJoiningNeighbours) {
