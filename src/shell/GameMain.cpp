@@ -13,6 +13,7 @@
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "graphics/LGD_Screen.h"
+#include "graphics/LGD_ScreenAnimation.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -195,6 +196,7 @@ void TFormLcfGameMain::FormShow() {
   screen_ = std::make_unique<TLcfgScreen>();
   GameScreen = screen_.get();
   screen_->SetAnimations(&dataBase_->Animation);
+  screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();

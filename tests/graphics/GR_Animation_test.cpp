@@ -1,4 +1,5 @@
 #include "graphics/GR_Animation.h"
+#include "graphics/LGD_ScreenAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,37 @@ TEST_F(AnimationSoundTest, AFrameOneSoundIsHeardFromTheFirstTick) {
   for (int frame : {1, 2, -1}) {
     const std::string quiet = Run(frame, "quiet" + std::to_string(frame + 1));
     EXPECT_EQ(velkor::testing::SoxStat(quiet, 1, "Maximum amplitude"), 0.0) << frame;
+  }
+}
+
+// The screen plays map animations through this player: its flash tables reach the screen and its
+// cells the board.
+TEST_F(AnimationTest, TheScreenPlaysItsAnimationsThroughThePlayer) {
+  TLcfAnimation animations;
+  TLcfAnimationItem& a = *animations.ItemById(1);
+  a.Graphic = "cells";
+  a.Scope = 1;  // placed on the screen: at (160, 120), no target needed
+  a.Frames.SetCount(3);
+  AddCell(a, 0, 0);
+  // Frame 2, red 31, strength 30: index 1 gets min(31, 30 × 7 div 6) = 31, index 2 gets 30.
+  TLcfAnimationTimingItem& t = AddTiming(a, 2, 2, 30);
+  t.FlashRed = 31;
+  t.FlashGreen = t.FlashBlue = 0;
+  TLcfgScreen screen;
+  screen.SetAnimations(&animations);
+  screen.SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
+  screen.Reset();
+  screen.ShowAnimation(1, 10001, false);
+  screen.DrawAnimation(board_);
+  // Frame 0 has no flash: the cell's band 6 (x 48 of 96) shows at the centre.
+  EXPECT_EQ(IndexAt(board_, 160, 120), Band(0, 6));
+  // Two ticks a frame: frame 0 on tick 1, frame 1 on ticks 2 and 3, frame 2 on tick 4.
+  int levels[] = {0, 31, 31, 30};
+  for (int tick = 1; tick <= 4; ++tick) {
+    screen.Update();
+    TScreenFlash f = screen.CurrentFlash();
+    EXPECT_EQ(f.Level, levels[tick - 1]) << tick;
+    EXPECT_EQ(f.Red, f.Level ? 31 : 0) << tick;
   }
 }
 
