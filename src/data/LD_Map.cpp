@@ -14,6 +14,14 @@ uint16_t TLcfMapLayer::Tile(int x, int y) const {
   return tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
+int TLcfMapLayer::TileAt(int x, int y) const {
+  // A non-negative remainder: positions several widths away wrap too.
+  if (WrapH && width_ > 0) x = (x % width_ + width_) % width_;
+  if (WrapV && height_ > 0) y = (y % height_ + height_) % height_;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+  return tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
 void TLcfMapLayer::SetTile(int x, int y, uint16_t tile) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = tile;

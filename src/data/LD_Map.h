@@ -35,6 +35,9 @@ class TLcfMapLayer {
 
   // Tile at x, y; the fill value outside the layer.
   uint16_t Tile(int x, int y) const;
+  // Tile at x, y, a wrapping axis bringing the position into range first; -1 where it is
+  // still no cell.
+  int TileAt(int x, int y) const;
   void SetTile(int x, int y, uint16_t tile);
   // Keeps the top left part that both sizes cover; new cells get the fill value.
   void Resize(int width, int height);

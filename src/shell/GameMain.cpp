@@ -25,7 +25,9 @@
 #include "shell/StateDump.h"
 #include "shell/StringTable.h"
 #include "shell/TestScenes.h"
+#include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/WorldDump.h"
 
 namespace velkor {
 
@@ -56,10 +58,8 @@ void RegisterShellState() {
     j["screenMode"] = GameDraw->ScreenMode() == TScreenMode::smWindow ? "window" : "fullscreen";
     j["screenZoom"] = GameDraw->ScreenZoom();
   });
-  RegisterStateSection("system", [](nlohmann::json& j) {
-    j["Scene"] = GameSystem->Scene;
-    j["FrameCount"] = GameSystem->FrameCount;
-  });
+  RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
+  RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -69,7 +69,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "input"})
+  for (const char* name : {"frame", "system", "map", "input"})
     UnregisterStateSection(name);
 }
 
@@ -186,10 +186,13 @@ void TFormLcfGameMain::FormShow() {
   DataBase = dataBase_.get();
   LoadDataBase(GameDir);
   // The save-data container creates every runtime state object here (for now the system
-  // state), then come the message pool and the message window.
+  // and map states), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
   system_->Reset();
+  mapState_ = std::make_unique<TLcfgMap>();
+  mapState_->Unit = CurrentMap;
+  GameMap = mapState_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -227,6 +230,8 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameMap = nullptr;
+  mapState_.reset();
   GameSystem = nullptr;
   system_.reset();
   DataBase = nullptr;

@@ -16,6 +16,7 @@ namespace velkor {
 class TOrvaneDraw;
 class TMultiInput;
 class TLcfgSystem;
+class TLcfgMap;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -48,6 +49,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMap> currentMap_;
   std::unique_ptr<TLcfDataBase> dataBase_;
   std::unique_ptr<TLcfgSystem> system_;
+  std::unique_ptr<TLcfgMap> mapState_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -24,6 +24,8 @@
 #include "data/LD_SwitchVariable.h"
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_System.h"
 
 namespace velkor::test {
 
@@ -105,6 +107,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSound>("TLcfSound"),
       Entry<TLcfTestPlayerItem>("TLcfTestPlayerItem"),
       Entry<TLcfSystem>("TLcfSystem"),
+      Entry<TLcfgSystem>("TLcfgSystem"),
+      Entry<TLcfgMap>("TLcfgMap"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),
