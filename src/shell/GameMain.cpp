@@ -288,7 +288,7 @@ void TFormLcfGameMain::OrvaneDrawMain() {
   ResetGame();
   while (!BattleTestMode || system_->Scene == 2) {
     int k = system_->Scene;
-    ++system_->FrameCount;
+    system_->CountFrame();
     input_->UpdateFrame();
     TLcfScene* scene = k < static_cast<int>(scenes_.size()) ? scenes_[k].get() : nullptr;
     if (scene) scene->Update();

@@ -235,6 +235,7 @@ int TLcfgSystem::GetTransition(int slot) const {
 
 void TLcfgSystem::SetTransition(int slot, int kind) {
   if (slot < 0 || slot >= kSystemTransitionCount) return;
+  // A kind that fits no byte (255 among them) names no transition of its own.
   const bool ofDatabase = kind == DataBaseSystem().Transitions[slot] || kind < 0 || kind > 254;
   TransitionOverride[slot] = ofDatabase ? kTransitionOfDatabase : static_cast<uint8_t>(kind);
 }

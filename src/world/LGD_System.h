@@ -78,6 +78,10 @@ class TLcfgSystem : public TCatalogBaseItem {
   void Reset();
   void AfterLoad();
 
+  // One more frame; past the largest value the counter goes on from the smallest (a saved
+  // counter may stand anywhere), without a signed overflow.
+  void CountFrame() { FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u); }
+
   uint8_t GetSwitch(int id) const { return Switches.At(id); }
   void SetSwitch(int id, uint8_t value);
   int32_t GetVariable(int id) const { return Variables.At(id); }

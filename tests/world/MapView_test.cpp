@@ -7,6 +7,7 @@
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
 #include "world/LGD_Map.h"
+#include "world/WorldDump.h"
 
 namespace velkor {
 namespace {
@@ -124,6 +125,23 @@ TEST(MapView, GraphicsUseTilesetOneWhenMissingAndReloadOnlyNewImages) {
   EXPECT_EQ(f.view.TilesetImage(), "Town");
   EXPECT_EQ(loaded, (std::vector<std::string>{"World", "Town"}));
   DataBase = saved;
+}
+
+TEST(MapView, DumpNamesTheMapItsViewAndTileset) {
+  ViewFixture f(30, 17, 3);
+  f.unit.SetId(12);
+  f.view.SetScrollX(-256);
+  f.view.SetScrollY(300);
+  nlohmann::json j;
+  DumpMapState(f.view, j);
+  EXPECT_EQ(j, nlohmann::json({{"id", 12},
+                               {"width", 30},
+                               {"height", 17},
+                               {"scrollType", 3},
+                               {"scrollX", 29 * 256},
+                               {"scrollY", 300},
+                               {"tilesetId", 0},
+                               {"tilesetImage", ""}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/LD_DataBase.h"
 #include "support/CatalogPopulate.h"
 #include "world/LGD_System.h"
+#include "world/WorldDump.h"
 
 namespace velkor {
 namespace {
@@ -75,9 +76,15 @@ TEST_F(SystemTest, ResetRecordWritesOnlyTheAlwaysWrittenChunks) {
   std::vector<int> ids;
   for (const auto& [id, payload] : test::RecordChunks(system_.SaveToBytes())) {
     ids.push_back(id);
-    if (id == 32 || id == 34) EXPECT_TRUE(payload.empty()) << id;
-    if (id >= 111 && id <= 116) EXPECT_EQ(payload, std::vector<uint8_t>{255}) << id;
-    if (id == 1) EXPECT_EQ(payload, std::vector<uint8_t>{0});
+    if (id == 32 || id == 34) {
+      EXPECT_TRUE(payload.empty()) << id;
+    }
+    if (id >= 111 && id <= 116) {
+      EXPECT_EQ(payload, std::vector<uint8_t>{255}) << id;
+    }
+    if (id == 1) {
+      EXPECT_EQ(payload, std::vector<uint8_t>{0});
+    }
   }
   std::vector<int> expected = {1, 32, 34};
   for (int id = 71; id <= 82; ++id)
@@ -106,8 +113,12 @@ TEST_F(SystemTest, CountsBeyondTheirBlocksUseTheWholeEntries) {
     EXPECT_EQ(s.GetSwitch(c.usable + 1), 0);
     // What is written back is the usable count with its entries.
     for (const auto& [id, payload] : test::RecordChunks(s.SaveToBytes())) {
-      if (id == 31) EXPECT_EQ(payload, Ber(static_cast<uint32_t>(c.usable)));
-      if (id == 32) EXPECT_EQ(payload.size(), static_cast<size_t>(c.usable));
+      if (id == 31) {
+        EXPECT_EQ(payload, Ber(static_cast<uint32_t>(c.usable)));
+      }
+      if (id == 32) {
+        EXPECT_EQ(payload.size(), static_cast<size_t>(c.usable));
+      }
     }
   }
   // Variables: count 5 over 10 bytes holds two whole entries (1 and 2).
@@ -192,6 +203,28 @@ TEST_F(SystemTest, FaceIsVisibleOnlyWithANameFromAnEventCommand) {
   system_.ReloadFace();
   EXPECT_FALSE(system_.FaceVisible());
   EXPECT_EQ(system_.FaceSheet.Width(), 0);
+}
+
+TEST_F(SystemTest, FrameCounterWrapsAtItsLargestValue) {
+  system_.FrameCount = 2147483646;
+  system_.CountFrame();
+  EXPECT_EQ(system_.FrameCount, 2147483647);
+  system_.CountFrame();
+  EXPECT_EQ(system_.FrameCount, -2147483647 - 1);
+}
+
+TEST_F(SystemTest, DumpListsSwitchesOnAndVariablesNotZero) {
+  system_.SetSwitch(2, 1);
+  system_.SetSwitch(7, 0);
+  system_.SetSwitch(5, 9);
+  system_.SetVariable(4, -3);
+  system_.SetVariable(6, 0);
+  nlohmann::json j;
+  DumpSystemState(system_, j);
+  EXPECT_EQ(j["switches"], nlohmann::json({{"count", 7}, {"on", {2, 5}}}));
+  EXPECT_EQ(j["variables"], nlohmann::json({{"count", 6}, {"values", {{"4", -3}}}}));
+  EXPECT_EQ(j["MessagePosition"], 2);
+  EXPECT_EQ(j["TransitionOverrides"], nlohmann::json({255, 255, 255, 255, 255, 255}));
 }
 
 }  // namespace
