@@ -118,18 +118,20 @@ void TLcfgSystem::Clear() {
   BattleTerrain = 0;
 }
 
-void TLcfgSystem::AfterRead(TCatalogReader&) {
+void TLcfgSystem::TrimArrays() {
   Switches.Count = Switches.Usable();
   Switches.Data.resize(static_cast<size_t>(Switches.Count));
   Variables.Trim();
 }
 
+void TLcfgSystem::AfterRead(TCatalogReader&) {
+  TrimArrays();
+}
+
+// The count written is the one in use, so a file whose count and block disagree is written
+// back consistent.
 void TLcfgSystem::BeforeWrite() {
-  // The count written is the one in use, so a file whose count and block disagree is
-  // written back consistent.
-  Switches.Count = Switches.Usable();
-  Switches.Data.resize(static_cast<size_t>(Switches.Count));
-  Variables.Trim();
+  TrimArrays();
 }
 
 void TLcfgSystem::Reset() {

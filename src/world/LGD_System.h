@@ -119,6 +119,8 @@ class TLcfgSystem : public TCatalogBaseItem {
   // reloaded with the effective name, tiling and font.
   void ReloadSystemGraphic() {}
   void PreloadMenuSounds() const;
+  // Drops the entries past each count and each count past its whole entries.
+  void TrimArrays();
 };
 
 extern TLcfgSystem* GameSystem;
