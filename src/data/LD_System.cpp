@@ -2,6 +2,17 @@
 
 namespace velkor {
 
+const char* const kSystemMusicNames[kSystemMusicCount] = {
+    "TitleMusic", "BattleMusic", "BattleEndMusic", "InnMusic",
+    "BoatMusic",  "ShipMusic",   "AirshipMusic",   "GameOverMusic"};
+const char* const kSystemSoundNames[kSystemSoundCount] = {
+    "CursorSound",      "DecisionSound", "CancelSound",        "BuzzerSound",
+    "BattleStartSound", "EscapeSound",   "EnemyAttackSound",   "EnemyDamagedSound",
+    "AllyDamagedSound", "EvasionSound",  "EnemyDefeatedSound", "ItemUseSound"};
+const char* const kSystemTransitionNames[kSystemTransitionCount] = {
+    "TeleportHide",    "TeleportShow",  "BattleStartHide",
+    "BattleStartShow", "BattleEndHide", "BattleEndShow"};
+
 void TLcfTestPlayerItem::DescribeFields(TCatalogFields& f) {
   f.Int(1, "HeroId", HeroId, 1);
   f.Int(2, "Level", Level, 1);
@@ -11,16 +22,6 @@ void TLcfTestPlayerItem::DescribeFields(TCatalogFields& f) {
 }
 
 void TLcfSystem::DescribeFields(TCatalogFields& f) {
-  static const char* const kMusic[kSystemMusicCount] = {
-      "TitleMusic", "BattleMusic", "BattleEndMusic", "InnMusic",
-      "BoatMusic",  "ShipMusic",   "AirshipMusic",   "GameOverMusic"};
-  static const char* const kSounds[kSystemSoundCount] = {
-      "CursorSound",      "DecisionSound", "CancelSound",        "BuzzerSound",
-      "BattleStartSound", "EscapeSound",   "EnemyAttackSound",   "EnemyDamagedSound",
-      "AllyDamagedSound", "EvasionSound",  "EnemyDefeatedSound", "ItemUseSound"};
-  static const char* const kTransitions[kSystemTransitionCount] = {
-      "TeleportHide",    "TeleportShow",  "BattleStartHide",
-      "BattleStartShow", "BattleEndHide", "BattleEndShow"};
   f.Int(10, "DataVersion", DataVersion, 2000);
   f.String(11, "BoatGraphic", BoatGraphic, true);
   f.String(12, "ShipGraphic", ShipGraphic, true);
@@ -35,11 +36,11 @@ void TLcfSystem::DescribeFields(TCatalogFields& f) {
   StartParty.Describe(f, 21, "StartPartyCount", "StartParty", 1);
   MenuCommands.Describe(f, 26, "MenuCommandCount", "MenuCommands", 1);
   for (int i = 0; i < kSystemMusicCount; ++i)
-    f.Record(31 + i, kMusic[i], Music[i]);
+    f.Record(31 + i, kSystemMusicNames[i], Music[i]);
   for (int i = 0; i < kSystemSoundCount; ++i)
-    f.Record(41 + i, kSounds[i], Sounds[i]);
+    f.Record(41 + i, kSystemSoundNames[i], Sounds[i]);
   for (int i = 0; i < kSystemTransitionCount; ++i)
-    f.Fixed(61 + i, kTransitions[i], &Transitions[i], 1);
+    f.Fixed(61 + i, kSystemTransitionNames[i], &Transitions[i], 1);
   f.Int(71, "WindowTiling", WindowTiling, 0);
   f.Int(72, "FontIndex", FontIndex, 0);
   f.Int(81, "Chunk81", Chunk81, 1);

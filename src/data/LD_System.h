@@ -63,6 +63,11 @@ enum TLcfSystemTransition {
   kSystemTransitionCount
 };
 
+// Field names of the slots, in slot order (the save state's overrides use them too).
+extern const char* const kSystemMusicNames[kSystemMusicCount];
+extern const char* const kSystemSoundNames[kSystemSoundCount];
+extern const char* const kSystemTransitionNames[kSystemTransitionCount];
+
 class TLcfSystem : public TCatalogBaseItem {
  public:
   TLcfSystem() { Clear(); }

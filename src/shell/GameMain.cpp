@@ -27,7 +27,9 @@
 #include "shell/StateDump.h"
 #include "shell/StringTable.h"
 #include "shell/TestScenes.h"
+#include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/WorldDump.h"
 
 namespace velkor {
 
@@ -58,11 +60,9 @@ void RegisterShellState() {
     j["screenMode"] = GameDraw->ScreenMode() == TScreenMode::smWindow ? "window" : "fullscreen";
     j["screenZoom"] = GameDraw->ScreenZoom();
   });
-  RegisterStateSection("system", [](nlohmann::json& j) {
-    j["Scene"] = GameSystem->Scene;
-    j["FrameCount"] = GameSystem->FrameCount;
-  });
+  RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
+  RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -72,7 +72,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "input"})
     UnregisterStateSection(name);
 }
 
@@ -189,7 +189,7 @@ void TFormLcfGameMain::FormShow() {
   DataBase = dataBase_.get();
   LoadDataBase(GameDir);
   // The save-data container creates every runtime state object here (for now the system
-  // state), then come the message pool and the message window.
+  // and map states), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
   system_->Reset();
@@ -198,6 +198,9 @@ void TFormLcfGameMain::FormShow() {
   screen_->SetAnimations(&dataBase_->Animation);
   screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
+  mapState_ = std::make_unique<TLcfgMap>();
+  mapState_->Unit = CurrentMap;
+  GameMap = mapState_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -235,6 +238,8 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameMap = nullptr;
+  mapState_.reset();
   GameScreen = nullptr;
   screen_.reset();
   GameSystem = nullptr;
@@ -294,9 +299,7 @@ void TFormLcfGameMain::OrvaneDrawMain() {
   ResetGame();
   while (!BattleTestMode || system_->Scene == 2) {
     int k = system_->Scene;
-    // Wraps from the largest value to the smallest, as the saved 32-bit counter does, without
-    // the undefined signed overflow.
-    system_->FrameCount = static_cast<int32_t>(static_cast<uint32_t>(system_->FrameCount) + 1u);
+    system_->CountFrame();
     input_->UpdateFrame();
     TLcfScene* scene = k < static_cast<int>(scenes_.size()) ? scenes_[k].get() : nullptr;
     if (scene) scene->Update();

@@ -17,6 +17,7 @@ class TOrvaneDraw;
 class TMultiInput;
 class TLcfgSystem;
 class TLcfgScreen;
+class TLcfgMap;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -50,6 +51,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfDataBase> dataBase_;
   std::unique_ptr<TLcfgSystem> system_;
   std::unique_ptr<TLcfgScreen> screen_;
+  std::unique_ptr<TLcfgMap> mapState_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

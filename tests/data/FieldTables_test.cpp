@@ -37,6 +37,12 @@ const Table kTables[] = {
      "10 i 2000; 11-13 so; 14-16 i 0; 17-20 so; 21 i 1; 22 d; 26 i 1; 27 d; 31-38 r; 41-52 r;"
      "61-66 f1 0; 71 i 0; 72 i 0; 81 i 1; 82 f1 1; 84 so; 85 l; 91 i 0; 94 i 1; 95-99 i 0;"
      "100 so; 101 b 0"},
+    // Saved run-time state.
+    {"TLcfgSystem",
+     "1 f1 0; 11 i 0; 21 so; 22 i 0; 23 i 0; 31 i 0; 32 d; 33 i 0; 34 d; 41 i 0; 42 i 2; 43 b 1;"
+     "44 b 0; 51 so; 52 i 0; 53 i 0; 54 b 0; 55 b 0; 61 b 0; 71-82 r; 91-102 r; 111-116 f1 255;"
+     "121-124 b 1; 125 so; 131 i 0; 132 i 1; 140 b 0"},
+    {"TLcfgMap", "1 i 0; 2 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they

@@ -25,6 +25,8 @@
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_System.h"
 
 namespace velkor::test {
 
@@ -106,6 +108,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSound>("TLcfSound"),
       Entry<TLcfTestPlayerItem>("TLcfTestPlayerItem"),
       Entry<TLcfSystem>("TLcfSystem"),
+      Entry<TLcfgSystem>("TLcfgSystem"),
+      Entry<TLcfgMap>("TLcfgMap"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),

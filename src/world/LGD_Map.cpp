@@ -1,0 +1,113 @@
+#include "world/LGD_Map.h"
+
+#include <algorithm>
+
+#include "data/GameData.h"
+#include "data/LD_DataBase.h"
+#include "data/LD_Map.h"
+
+namespace velkor {
+
+TLcfgMap* GameMap = nullptr;
+
+namespace {
+
+// Non-negative remainder (64-bit, so any scroll sum fits).
+int64_t Wrap(int64_t value, int64_t size) {
+  return (value % size + size) % size;
+}
+
+int32_t PlaceOnAxis(int64_t value, int tiles, bool loops, int view) {
+  const int64_t size = int64_t{tiles} * 256;
+  if (loops) return size > 0 ? static_cast<int32_t>(Wrap(value, size)) : 0;
+  // A map narrower than the view has no range to scroll in (the clamp bounds would cross).
+  if (size <= view) return 0;
+  return static_cast<int32_t>(std::clamp<int64_t>(value, 0, size - view));
+}
+
+}  // namespace
+
+void TLcfgMap::DescribeFields(TCatalogFields& f) {
+  f.Int(1, "ScrollX", ScrollX, 0);
+  f.Int(2, "ScrollY", ScrollY, 0);
+}
+
+// Scroll type 1 wraps vertically, 2 horizontally, 3 both.
+bool TLcfgMap::LoopsH() const {
+  return Unit && (Unit->ScrollType == 2 || Unit->ScrollType == 3);
+}
+bool TLcfgMap::LoopsV() const {
+  return Unit && (Unit->ScrollType == 1 || Unit->ScrollType == 3);
+}
+int TLcfgMap::Width() const {
+  return Unit ? std::max(Unit->Width, 0) : 0;
+}
+int TLcfgMap::Height() const {
+  return Unit ? std::max(Unit->Height, 0) : 0;
+}
+
+void TLcfgMap::SetScrollX(int64_t value) {
+  ScrollX = PlaceOnAxis(value, Width(), LoopsH(), kViewWidth);
+}
+
+void TLcfgMap::SetScrollY(int64_t value) {
+  ScrollY = PlaceOnAxis(value, Height(), LoopsV(), kViewHeight);
+}
+
+bool TLcfgMap::Shift(int64_t dx, int64_t dy) {
+  const int32_t oldX = ScrollX, oldY = ScrollY;
+  SetScrollX(ScrollX + dx);
+  SetScrollY(ScrollY + dy);
+  if (ScrollX == oldX && ScrollY == oldY) return false;
+  // On a looping axis the difference of the positions jumps at the wrap; the shift asked
+  // for is what the view moved by. On a clamped one only the part that happened counts.
+  const int64_t movedX = LoopsH() ? dx : int64_t{ScrollX} - oldX;
+  const int64_t movedY = LoopsV() ? dy : int64_t{ScrollY} - oldY;
+  if (OnViewShift) OnViewShift(static_cast<int>(movedX), static_cast<int>(movedY));
+  return true;
+}
+
+bool TLcfgMap::ScrollDown(int d) {
+  return Shift(0, d);
+}
+bool TLcfgMap::ScrollLeft(int d) {
+  return Shift(-int64_t{d}, 0);
+}
+bool TLcfgMap::ScrollRight(int d) {
+  return Shift(d, 0);
+}
+bool TLcfgMap::ScrollUp(int d) {
+  return Shift(0, -int64_t{d});
+}
+
+bool TLcfgMap::OnMap(int x, int y) const {
+  return (LoopsH() || (x >= 0 && x < Width())) && (LoopsV() || (y >= 0 && y < Height()));
+}
+
+int TLcfgMap::WrapX(int x) const {
+  return LoopsH() && Width() > 0 ? static_cast<int>(Wrap(x, Width())) : x;
+}
+
+int TLcfgMap::WrapY(int y) const {
+  return LoopsV() && Height() > 0 ? static_cast<int>(Wrap(y, Height())) : y;
+}
+
+int TLcfgMap::LowerTileAt(int x, int y) const {
+  return Unit ? Unit->LowerLayer.TileAt(x, y) : -1;
+}
+
+int TLcfgMap::UpperTileAt(int x, int y) const {
+  return Unit ? Unit->UpperLayer.TileAt(x, y) : -1;
+}
+
+void TLcfgMap::PrepareGraphics() {
+  if (!Unit || !DataBase) return;
+  const TLcfChipSetItem& tileset = DataBase->ChipSetForMap(*Unit);
+  tilesetId_ = tileset.Id();
+  if (imageLoaded_ && tileset.ChipName == tilesetImage_) return;
+  tilesetImage_ = tileset.ChipName;
+  imageLoaded_ = true;
+  if (LoadTilesetImage) LoadTilesetImage(tilesetImage_);
+}
+
+}  // namespace velkor
