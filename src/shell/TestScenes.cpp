@@ -3,6 +3,7 @@
 #include "graphics/SheetTestScene.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
+#include "world/MapTestScene.h"
 
 namespace velkor {
 
@@ -74,6 +75,7 @@ class TInputTestScene : public TLcfScene {
 std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "input") return std::make_unique<TInputTestScene>();
   if (name == "sheets") return MakeSheetTestScene();
+  if (name == "map") return MakeMapTestScene();
   return nullptr;
 }
 
