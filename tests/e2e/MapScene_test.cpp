@@ -66,6 +66,12 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(screen["ShakeSpeed"], 5);
   EXPECT_EQ(screen["AnimationId"], 1);
   EXPECT_EQ(screen["AnimationWholeScreen"], 0);
+  // The effects live in the screen state: the system state is the new game's, its frame counter
+  // counting the 240 ticks less the 20 of the reset and the 34 of the fade-in, from 1.
+  const nlohmann::json& system = state["system"];
+  EXPECT_EQ(system["FrameCount"], 240 - 20 - 34 + 1);
+  EXPECT_EQ(system["switches"]["count"], 0);
+  EXPECT_EQ(system["TransitionOverrides"], nlohmann::json::array({255, 255, 255, 255, 255, 255}));
   ExpectPicture(out.dir() + "230.png", "map_village_effects.png");
 }
 
