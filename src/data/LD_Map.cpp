@@ -6,6 +6,7 @@
 
 #include "data/JsonRead.h"
 #include "data/JsonWriter.h"
+#include "shell/FloorDivision.h"
 
 namespace velkor {
 
@@ -16,8 +17,8 @@ uint16_t TLcfMapLayer::Tile(int x, int y) const {
 
 int TLcfMapLayer::TileAt(int x, int y) const {
   // A non-negative remainder, so any distance past either edge wraps (not one width only).
-  if (WrapH && width_ > 0) x = ((x % width_) + width_) % width_;
-  if (WrapV && height_ > 0) y = ((y % height_) + height_) % height_;
+  if (WrapH && width_ > 0) x = static_cast<int>(FloorMod(x, width_));
+  if (WrapV && height_ > 0) y = static_cast<int>(FloorMod(y, height_));
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
   return Tile(x, y);
 }

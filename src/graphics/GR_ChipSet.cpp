@@ -9,26 +9,12 @@
 #include "graphics/SheetAssets.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
+#include "shell/FloorDivision.h"
 #include "shell/Settings.h"
 
 namespace velkor {
 
 namespace {
-
-// Rounded down and its remainder in 0..b − 1 (b > 0), so a negative frame counter keeps
-// cycling through the same frames instead of picking cells outside a tile's strip.
-int32_t FloorDiv(int32_t a, int32_t b) {
-  const int32_t q = a / b;
-  return a % b < 0 ? q - 1 : q;
-}
-int Mod(int32_t a, int32_t b) {
-  const int32_t r = a % b;
-  return static_cast<int>(r < 0 ? r + b : r);
-}
-int64_t Mod64(int64_t a, int64_t b) {
-  const int64_t r = a % b;
-  return r < 0 ? r + b : r;
-}
 
 // The sides a composed tile's shape has as edges, and its inner corners (a quarter whose two
 // sides join while the diagonal does not). Quarters are numbered 0 top-left, 1 top-right,
@@ -192,14 +178,16 @@ bool TLcfChipSetGraphic::Refuses(int tileId, bool lowerLayer) {
 
 int TLcfChipSetGraphic::WaterFrame(int32_t frameCount) const {
   const TLcfChipSetItem& record = RequireChipSet();
-  const int32_t t = FloorDiv(frameCount, record.AnimationSpeed == 1 ? 12 : 24);
-  if (record.WaterAnimation == 1) return Mod(t, 3);
-  const int frame = Mod(t, 4);
+  // Rounded down, so a negative frame counter keeps cycling through the same frames instead of
+  // picking cells outside the water block.
+  const int64_t t = FloorDiv(frameCount, record.AnimationSpeed == 1 ? 12 : 24);
+  if (record.WaterAnimation == 1) return static_cast<int>(FloorMod(t, 3));
+  const int frame = static_cast<int>(FloorMod(t, 4));
   return frame == 3 ? 1 : frame;
 }
 
 int TLcfChipSetGraphic::AnimatedFrame(int32_t frameCount) {
-  return Mod(FloorDiv(frameCount, 6), 4);
+  return static_cast<int>(FloorMod(FloorDiv(frameCount, 6), 4));
 }
 
 TLcfChipSetGraphic::TQuarters TLcfChipSetGraphic::WaterQuarters(int tileId,
@@ -420,12 +408,12 @@ void ForEachCell(const TMapTiles& map, const TMapView& view, F f) {
   const int w = map.Width(), h = map.Height();
   for (int r = TMapGrid::kFirst; r < TMapGrid::kFirst + TMapGrid::kRows; ++r) {
     int64_t my = g.Row + r;
-    if (map.LoopsV() && h > 0) my = Mod64(my, h);
+    if (map.LoopsV() && h > 0) my = FloorMod(my, h);
     const bool rowOn = my >= 0 && my < h;
     const int sy = 16 * r - g.OffsetY;
     for (int c = TMapGrid::kFirst; c < TMapGrid::kFirst + TMapGrid::kColumns; ++c) {
       int64_t mx = g.Column + c;
-      if (map.LoopsH() && w > 0) mx = Mod64(mx, w);
+      if (map.LoopsH() && w > 0) mx = FloorMod(mx, w);
       const int sx = 16 * c - g.OffsetX;
       if (rowOn && mx >= 0 && mx < w) {
         const int x = static_cast<int>(mx), y = static_cast<int>(my);

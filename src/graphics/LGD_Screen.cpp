@@ -8,6 +8,7 @@
 
 #include "data/LD_Animation.h"
 #include "graphics/OrvaneBoard.h"
+#include "shell/FloorDivision.h"
 #include "shell/Random.h"
 
 namespace velkor {
@@ -32,16 +33,6 @@ const TRect kFogTile{0, 0, 16, 16};
 // Opacity of the fog layers by strength.
 constexpr int kFogLayer1Opacity[] = {32, 64, 96};
 constexpr int kFogLayer2Opacity[] = {64, 80, 160};
-
-int64_t FloorDiv(int64_t value, int64_t span) {
-  int64_t q = value / span;
-  return value % span < 0 ? q - 1 : q;
-}
-
-int32_t FloorMod(int64_t value, int64_t span) {
-  int64_t r = value % span;
-  return static_cast<int32_t>(r < 0 ? r + span : r);
-}
 
 // A saved real as the update may use it: not a number or infinite takes the reset value.
 double Finite(double value, double reset) {
@@ -184,8 +175,8 @@ void TLcfgScreen::AfterLoad() {
   const int32_t reach = 2 * ShakeStrength + 1;
   ShakeX = std::clamp(ShakeX, -reach, reach);
   ShakeY = 0;
-  OriginX = FloorMod(OriginX, kOriginWidth);
-  OriginY = FloorMod(OriginY, kOriginHeight);
+  OriginX = static_cast<int32_t>(FloorMod(OriginX, kOriginWidth));
+  OriginY = static_cast<int32_t>(FloorMod(OriginY, kOriginHeight));
   AnimationTick = std::max(AnimationTick, 0);
   WeatherKind = static_cast<int32_t>(Kind());
   WeatherStrength = Strength();
@@ -280,7 +271,7 @@ namespace {
 // Moves an origin by delta within 0..span-1 and answers the quotient of the unwrapped sum.
 int ShiftOrigin(int32_t& origin, int64_t delta, int span) {
   const int64_t sum = int64_t{origin} + delta + span;
-  origin = FloorMod(sum, span);
+  origin = static_cast<int32_t>(FloorMod(sum, span));
   return static_cast<int>(FloorDiv(sum, span));
 }
 }  // namespace
@@ -359,7 +350,7 @@ void TLcfgScreen::UpdateShake() {
   }
   const int64_t strength = std::clamp(ShakeStrength, 0, kShakeLimit);
   const int64_t speed = std::clamp(ShakeSpeed, 0, kShakeLimit);
-  const int index = FloorMod(int64_t{ShakeFrames} * (speed + 2) * 4, 256);
+  const int index = static_cast<int>(FloorMod(int64_t{ShakeFrames} * (speed + 2) * 4, 256));
   const int64_t aim =
       static_cast<int64_t>(std::trunc(TOrvaneBoard::SinTable(index) * double(2 * strength + 1)));
   // The offset moves toward the sine's value by at most step pixels a tick.

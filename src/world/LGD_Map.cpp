@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
+#include "shell/FloorDivision.h"
 
 namespace velkor {
 
@@ -12,14 +13,9 @@ TLcfgMap* GameMap = nullptr;
 
 namespace {
 
-// Non-negative remainder (64-bit, so any scroll sum fits).
-int64_t Wrap(int64_t value, int64_t size) {
-  return (value % size + size) % size;
-}
-
 int32_t PlaceOnAxis(int64_t value, int tiles, bool loops, int view) {
   const int64_t size = int64_t{tiles} * 256;
-  if (loops) return size > 0 ? static_cast<int32_t>(Wrap(value, size)) : 0;
+  if (loops) return size > 0 ? static_cast<int32_t>(FloorMod(value, size)) : 0;
   // A map narrower than the view has no range to scroll in (the clamp bounds would cross).
   if (size <= view) return 0;
   return static_cast<int32_t>(std::clamp<int64_t>(value, 0, size - view));
@@ -85,11 +81,11 @@ bool TLcfgMap::OnMap(int x, int y) const {
 }
 
 int TLcfgMap::WrapX(int x) const {
-  return LoopsH() && Width() > 0 ? static_cast<int>(Wrap(x, Width())) : x;
+  return LoopsH() && Width() > 0 ? static_cast<int>(FloorMod(x, Width())) : x;
 }
 
 int TLcfgMap::WrapY(int y) const {
-  return LoopsV() && Height() > 0 ? static_cast<int>(Wrap(y, Height())) : y;
+  return LoopsV() && Height() > 0 ? static_cast<int>(FloorMod(y, Height())) : y;
 }
 
 int TLcfgMap::LowerTileAt(int x, int y) const {

@@ -1,7 +1,5 @@
 #include "app/forge/VerbLine.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +7,7 @@
 #include "graphics/FileBytes.h"
 #include "kit/GameDescription.h"
 #include "platform/CodePage.h"
+#include "shell/DisplayText.h"
 #include "shell/Settings.h"
 
 namespace velkor::forge {
@@ -93,9 +92,7 @@ std::string GameTextForPrinting(const std::string& bytes, int codePage) {
 }
 
 std::string PathForPrinting(const std::string& path, int codePage) {
-  std::string same;
-  if (platform::CodePageToUtf8(path, 65001, same)) return path;
-  return GameTextForPrinting(path, codePage);
+  return IsUtf8(path) ? path : GameTextForPrinting(path, codePage);
 }
 
 }  // namespace velkor::forge
