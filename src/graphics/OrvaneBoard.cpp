@@ -217,9 +217,28 @@ void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
 
 namespace {
 
-// One row of a 1:1 draw. The palette look-up goes first into a small buffer; the second loop
-// (blend and transparency select) is plain element-wise work that the compiler can vectorise
-// without changing a bit of the result.
+// Writes looked-up colours onto a board row: the blend and the transparency select are plain
+// element-wise work that the compiler vectorises without changing a bit of the result.
+// indices gives each colour's source index, read only to skip index 0 of a transparent sheet.
+template <bool kTransparent, bool kBlend>
+void PutRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w, int v) {
+  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
+  for (int i = 0; i < n; ++i) {
+    const uint16_t s = colors[i], d = to[i];
+    uint16_t out = s;
+    if constexpr (kBlend) {
+      // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
+      const uint16_t r = static_cast<uint16_t>(w16 * (s >> 11) + v16 * (d >> 11)) >> 8;
+      const uint16_t g = static_cast<uint16_t>(w16 * ((s >> 5) & 63) + v16 * ((d >> 5) & 63)) >> 8;
+      const uint16_t b = static_cast<uint16_t>(w16 * (s & 31) + v16 * (d & 31)) >> 8;
+      out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    }
+    if constexpr (kTransparent) out = indices[i] != 0 ? out : d;
+    to[i] = out;
+  }
+}
+
+// One row of a 1:1 draw. The palette look-up goes first into a small buffer, then PutRow.
 template <bool kTransparent, bool kBlend>
 void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
   // Short unblended rows (map tiles and their quarters are 16 and 8 pixels wide) go straight
@@ -236,27 +255,12 @@ void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, 
   }
   constexpr int kChunk = 256;
   uint16_t source[kChunk];
-  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
   for (int start = 0; start < n; start += kChunk) {
     const int count = std::min(kChunk, n - start);
     const uint8_t* f = from + start;
-    uint16_t* t = to + start;
     for (int i = 0; i < count; ++i)
       source[i] = palette[f[i]];
-    for (int i = 0; i < count; ++i) {
-      const uint16_t s = source[i], d = t[i];
-      uint16_t out = s;
-      if constexpr (kBlend) {
-        // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
-        const uint16_t r = static_cast<uint16_t>(w16 * (s >> 11) + v16 * (d >> 11)) >> 8;
-        const uint16_t g =
-            static_cast<uint16_t>(w16 * ((s >> 5) & 63) + v16 * ((d >> 5) & 63)) >> 8;
-        const uint16_t b = static_cast<uint16_t>(w16 * (s & 31) + v16 * (d & 31)) >> 8;
-        out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-      }
-      if constexpr (kTransparent) out = f[i] != 0 ? out : d;
-      t[i] = out;
-    }
+    PutRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
   }
 }
 
@@ -285,6 +289,23 @@ void TOrvaneBoard::StretchDraw(const TRect& destRect, TOrvaneSheet& sheet,
   StretchDraw64(destRect.Left, destRect.Top, destRect.Right, destRect.Bottom, sheet, sourceRect);
 }
 
+namespace {
+
+// Moves floor(k × s / d) on to k + 1 kept as a quotient and a remainder (0 <= rest < d), so a
+// stretch needs no wide division per row or column. whole and part are s / d and s % d.
+void Advance(int64_t& quotient, int64_t& rest, int64_t whole, int64_t part, int64_t d) {
+  quotient += whole;
+  // rest + part >= d, written so that the sum cannot overflow.
+  if (rest >= d - part) {
+    rest -= d - part;
+    ++quotient;
+  } else {
+    rest += part;
+  }
+}
+
+}  // namespace
+
 void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64_t bottom,
                                  TOrvaneSheet& sheet, const TRect& sourceRect) {
   PrepareSheet(sheet);
@@ -300,9 +321,14 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
   if (x0 >= x1 || y0 >= y1 || valid.IsEmpty()) return;
   // The column map, computed once; -1 marks a column whose source lies off the sheet.
   std::vector<int> columns(static_cast<size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x) {
-    const int64_t sx = sourceRect.Left + static_cast<int64_t>(__int128{x - left} * sw / dw);
-    columns[x - x0] = sx >= valid.Left && sx < valid.Right ? static_cast<int>(sx) : -1;
+  {
+    int64_t step = static_cast<int64_t>(__int128{x0 - left} * sw / dw);
+    int64_t rest = static_cast<int64_t>(__int128{x0 - left} * sw % dw);
+    for (int x = x0; x < x1; ++x) {
+      const int64_t sx = sourceRect.Left + step;
+      columns[x - x0] = sx >= valid.Left && sx < valid.Right ? static_cast<int>(sx) : -1;
+      Advance(step, rest, sw / dw, sw % dw, dw);
+    }
   }
   // The map is monotonic, so the columns on the sheet form one run; each row's indices are
   // gathered along it and drawn as a 1:1 row.
@@ -310,23 +336,35 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
   const auto last = std::find_if(first, columns.end(), [](int c) { return c < 0; });
   if (first == last) return;
   const int runStart = x0 + static_cast<int>(first - columns.begin());
-  std::vector<uint8_t> row(static_cast<size_t>(last - first));
+  const size_t n = static_cast<size_t>(last - first);
+  std::vector<uint8_t> row(n);
+  std::vector<uint16_t> colors(n);
   int64_t gathered = -1;
+  int64_t rowStep = static_cast<int64_t>(__int128{y0 - top} * sh / dh);
+  int64_t rowRest = static_cast<int64_t>(__int128{y0 - top} * sh % dh);
+  const int64_t stepWhole = sh / dh, stepRest = sh % dh;
   WithPlot(sheet, [&](auto plot) {
     using P = decltype(plot);
     for (int y = y0; y < y1; ++y) {
-      const int64_t sy = sourceRect.Top + static_cast<int64_t>(__int128{y - top} * sh / dh);
+      const int64_t sy = sourceRect.Top + rowStep;
+      Advance(rowStep, rowRest, stepWhole, stepRest, dh);
       if (sy < valid.Top || sy >= valid.Bottom) continue;
-      // An enlarged row repeats the previous source row: its indices are gathered already.
+      // An enlarged row repeats the previous source row: its indices and colours are
+      // gathered already.
       if (sy != gathered) {
         const uint8_t* from = sheet.ScanLine(static_cast<int>(sy));
-        for (size_t i = 0; i < row.size(); ++i)
-          row[i] = from[first[static_cast<std::ptrdiff_t>(i)]];
+        const int* __restrict column = &*first;
+        uint8_t* __restrict indices = row.data();
+        uint16_t* __restrict looked = colors.data();
+        for (size_t i = 0; i < n; ++i) {
+          const uint8_t index = from[column[i]];
+          indices[i] = index;
+          looked[i] = plot.palette[index];
+        }
         gathered = sy;
       }
-      DrawRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, row.data(),
-                                          static_cast<int>(row.size()), plot.palette, plot.w,
-                                          plot.v);
+      PutRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, colors.data(), row.data(),
+                                         static_cast<int>(n), plot.w, plot.v);
     }
   });
 }

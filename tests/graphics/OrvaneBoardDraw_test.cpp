@@ -176,6 +176,22 @@ TEST(OrvaneBoardDraw, SourceRectanglesAreClippedToTheSheet) {
   EXPECT_EQ(Picture(b), plain);
 }
 
+TEST(OrvaneBoardDraw, UnevenStretchCutByTheBoardEdges) {
+  // A 3×2 sheet stretched to 7×5 at (−2, −1): board column offset o takes source column
+  // floor(3o / 7) and row offset o source row floor(2o / 5). Offsets 2..6 are on the board,
+  // giving columns 0 1 1 2 2; row offsets 1..4 give rows 0 0 1 1.
+  TOrvaneSheet sheet;
+  MakeIndexSheet(sheet, 3, 2, {1, 2, 3, 4, 5, 6});
+  TOrvaneBoard board = BlueBoard(6, 5);
+  board.StretchDraw({-2, -1, 5, 4}, sheet, sheet.BoundsRect());
+  EXPECT_EQ(Picture(board),
+            (std::vector<std::string>{"abbcc.", "abbcc.", "deeff.", "deeff.", "......"}));
+  // Shrunk to 2×1 the columns are floor(3o / 2) = 0, 1 and the row floor(2o / 1) = 0.
+  TOrvaneBoard small = BlueBoard(3, 2);
+  small.StretchDraw({1, 0, 3, 1}, sheet, sheet.BoundsRect());
+  EXPECT_EQ(Picture(small), (std::vector<std::string>{".ab", "..."}));
+}
+
 TEST(OrvaneBoardDraw, RotationByQuarterTurns) {
   TOrvaneSheet sheet;
   MakeIndexSheet(sheet, 3, 2, {1, 2, 3, 4, 5, 6});
