@@ -76,6 +76,14 @@ std::string ConfigFolder() {
   return config.empty() ? "" : config + "/velkor/";
 }
 
+std::string DataFolder() {
+  const char* value = std::getenv("XDG_DATA_HOME");
+  // A relative value is to be ignored, as if it were not set.
+  if (value && *value == '/') return WithSlash(value) + "velkor/";
+  std::string home = Home();
+  return home.empty() ? "" : home + "/.local/share/velkor/";
+}
+
 std::string ExecutablePath() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

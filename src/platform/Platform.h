@@ -89,6 +89,7 @@ std::unique_ptr<Platform> CreateSdlPlatform();
 std::string DocumentsFolder();  // XDG documents folder, else the desktop folder
 std::string DesktopFolder();
 std::string ConfigFolder();  // $XDG_CONFIG_HOME/velkor/ (default ~/.config/velkor/)
+std::string DataFolder();    // $XDG_DATA_HOME/velkor/ (default ~/.local/share/velkor/)
 std::string ExecutableFolder();
 std::string ExecutablePath();
 

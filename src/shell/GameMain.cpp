@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
+#include "platform/FileWrites.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -151,9 +152,9 @@ void TFormLcfGameMain::FormCreate() {
   ShowTitle = options_.Word(2) != "HideTitle";
   bool window = options_.Word(3) == "Window" || options_.window;
   draw_->SetScreenMode(window ? TScreenMode::smWindow : TScreenMode::smFullScreen);
-  std::error_code ec;
-  auto perms = fs::status(platform::ExecutablePath(), ec).permissions();
-  ExeReadOnly = !ec && (perms & fs::perms::owner_write) == fs::perms::none;
+  // Saves go elsewhere when the game folder cannot take them (installed read-only, on a
+  // read-only medium, owned by someone else).
+  ExeReadOnly = !platform::FolderIsWritable(GameDir);
 
   // The caption goes to the window system, which takes UTF-8.
   title_ = DisplayText(ReadGameTitle(), GameCodePage);

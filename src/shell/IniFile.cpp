@@ -1,9 +1,11 @@
 #include "shell/IniFile.h"
 
+#include "platform/FileWrites.h"
 #include "shell/FileKind.h"
 #include "shell/Text.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,17 +127,14 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
   std::error_code ec;
   auto parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  // Write beside and rename, so a failed write never leaves half a settings file.
-  std::string temp = path_ + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines_)
-      out << line << '\n';
-    if (!out.flush()) return false;
+  // Written whole or not at all: a failed write never leaves half a settings file.
+  std::string text, error;
+  for (const std::string& line : lines_)
+    text += line + '\n';
+  if (!platform::WriteFileAtomically(path_, text, error)) {
+    std::fprintf(stderr, "velkor: %s\n", error.c_str());
+    return false;
   }
-  std::filesystem::rename(temp, path_, ec);
-  if (ec) return false;
   exists_ = true;
   return true;
 }

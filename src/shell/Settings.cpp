@@ -155,8 +155,4 @@ const TCodePageChoice& GameCodePageChoice() {
   return CurrentChoice();
 }
 
-std::string UserDocumentsFolder() {
-  return platform::DocumentsFolder();
-}
-
 }  // namespace velkor

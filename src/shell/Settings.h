@@ -56,7 +56,4 @@ TCodePageChoice ChooseCodePage(const std::string& dir, std::optional<int> option
 const TCodePageChoice& SetGameCodePage(std::optional<int> option);
 const TCodePageChoice& GameCodePageChoice();
 
-// The folder save files go to: the documents folder, else the desktop, with trailing '/'.
-std::string UserDocumentsFolder();
-
 }  // namespace velkor
