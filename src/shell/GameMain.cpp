@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
+#include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -114,6 +115,15 @@ void WarnOfMissingSoundFont() {
   }
 }
 
+// The font folder the user names is searched before the system's fonts; one that is not a
+// folder is a mistake worth a word.
+void UseFontFolder() {
+  std::string folder = FontFolderSetting();
+  if (!folder.empty() && KindOfFile(folder) != TFileKind::Folder)
+    std::fprintf(stderr, "velkor: warning: the font folder %s is not a folder\n", folder.c_str());
+  platform::SetFontFolder(folder);
+}
+
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
 std::string NoGameIn(const std::string& dir) {
   std::error_code ec;
@@ -163,6 +173,7 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 void TFormLcfGameMain::FormShow() {
+  UseFontFolder();
   if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
