@@ -2,9 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace velkor::platform {
 
@@ -33,6 +37,37 @@ bool IsFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// A compressed font file inflated whole, or false when it is no gzip file or does not inflate.
+// FreeType reads a compressed file through a stream that inflates again from the start on
+// every backward seek, which makes a first glyph about ten times slower.
+bool Inflate(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[2] = {};
+  if (!in.read(magic, 2) || magic[0] != '\x1F' || magic[1] != '\x8B') return false;
+  in.seekg(0);
+  std::vector<unsigned char> packed((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+  constexpr size_t kMost = 16 << 20;  // the largest installed font inflates to under 2 MB
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+  z.next_in = packed.data();
+  z.avail_in = static_cast<uInt>(packed.size());
+  out.assign(std::min(packed.size() * 4, kMost), 0);
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (z.total_out == out.size()) {
+      if (out.size() == kMost) break;
+      out.resize(std::min(out.size() * 2, kMost));
+    }
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    status = inflate(&z, Z_NO_FLUSH);
+  }
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return status == Z_STREAM_END;
+}
+
 }  // namespace
 
 const TFontFileInfo& FontFileInfo(TFontFile file) {
@@ -43,6 +78,7 @@ struct TFontFaces::TFace {
   bool Tried = false;
   FT_Face Face = nullptr;  // null: the file counts as empty
   std::string Path;
+  std::vector<unsigned char> Bytes;  // an inflated file the face reads from
 };
 
 TFontFaces::TFontFaces() = default;
@@ -80,7 +116,7 @@ TFontFaces::TFace* TFontFaces::Open(TFontFile file) {
   for (const std::string& path : {user, system}) {
     if (!IsFile(path)) continue;
     present = true;
-    if (FT_Face ft = OpenFace(path)) {
+    if (FT_Face ft = OpenFace(path, face.Bytes)) {
       face.Face = ft;
       face.Path = path;
       return &face;
@@ -97,10 +133,15 @@ TFontFaces::TFace* TFontFaces::Open(TFontFile file) {
   return nullptr;
 }
 
-FT_FaceRec_* TFontFaces::OpenFace(const std::string& path) {
+FT_FaceRec_* TFontFaces::OpenFace(const std::string& path, std::vector<unsigned char>& bytes) {
   if (!library_ && FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  if (!library_) return nullptr;
   FT_Face ft = nullptr;
-  if (!library_ || FT_New_Face(library_, path.c_str(), 0, &ft) != 0) return nullptr;
+  const bool opened = Inflate(path, bytes)
+                          ? FT_New_Memory_Face(library_, bytes.data(),
+                                               static_cast<FT_Long>(bytes.size()), 0, &ft) == 0
+                          : FT_New_Face(library_, path.c_str(), 0, &ft) == 0;
+  if (!opened) return nullptr;
   bool sized = false;
   if (FT_IS_SCALABLE(ft)) {
     sized = FT_Set_Pixel_Sizes(ft, 0, kPixelHeight) == 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/FontGlyphs.h"
 
@@ -58,8 +59,9 @@ class TFontFaces {
  private:
   struct TFace;
   TFace* Open(TFontFile file);
-  // A face with its 12-pixel size chosen, or null.
-  FT_FaceRec_* OpenFace(const std::string& path);
+  // A face with its 12-pixel size chosen, or null; a compressed file is inflated into bytes,
+  // which must outlive the face.
+  FT_FaceRec_* OpenFace(const std::string& path, std::vector<unsigned char>& bytes);
   void CloseAll();
 
   FT_LibraryRec_* library_ = nullptr;

@@ -197,5 +197,17 @@ TEST_F(FontGlyphs, TheUsersFontFolderIsSearchedFirst) {
       << messages;
 }
 
+// Another system's font under the single-byte file's name may be wider than 6 pixels: the
+// board of a single-byte character still ends at column 5. (The outline face's "W" is 9 wide.)
+TEST_F(FontGlyphs, ASingleByteGlyphKeepsToSixColumnsWhateverTheFont) {
+  testing::TempDir user;
+  fs::copy_file("/usr/share/fonts/truetype/baekmuk/gulim.ttf", user.path() / "6x12.pcf.gz");
+  SetFontFolder(user.path().string());
+  const TGlyphMask w = GlyphMask("W", 1252, false);
+  ASSERT_TRUE(w.Found);
+  EXPECT_EQ(InkOutsideColumns(w, 6), 0);
+  EXPECT_GT(InkOutsideColumns(w, 0), 10);
+}
+
 }  // namespace
 }  // namespace velkor::platform
