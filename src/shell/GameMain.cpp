@@ -15,6 +15,7 @@
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
 #include "platform/FileWrites.h"
+#include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -115,6 +116,17 @@ void WarnOfMissingSoundFont() {
   }
 }
 
+// The font folder the user names is searched before the system's fonts; one that is not a
+// folder is a mistake worth a word.
+void UseFontFolder() {
+  std::string folder = FontFolderSetting();
+  TFileKind kind = folder.empty() ? TFileKind::Folder : KindOfFile(folder);
+  if (kind != TFileKind::Folder)
+    std::fprintf(stderr, "velkor: warning: the font folder %s %s\n", folder.c_str(),
+                 kind == TFileKind::Missing ? "does not exist" : "is not a folder");
+  platform::SetFontFolder(folder);
+}
+
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
 std::string NoGameIn(const std::string& dir) {
   std::error_code ec;
@@ -164,6 +176,7 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 void TFormLcfGameMain::FormShow() {
+  UseFontFolder();
   if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
