@@ -681,10 +681,12 @@ int TLcfgUnitItem::GaugeIncrement(int agilitySum) const {
   return static_cast<int>(std::clamp<int64_t>(gain * GaugeSpeedFactor / 100, 0, INT32_MAX));
 }
 
-void TLcfgUnitItem::AdvanceGauge(int agilitySum) {
+bool TLcfgUnitItem::AdvanceGauge(int agilitySum) {
   int64_t g = std::clamp<int64_t>(int64_t{Gauge} + GaugeIncrement(agilitySum), 0, INT32_MAX);
-  if (IsHero() && g > GaugeMax) g = std::max(0, GaugeMax);
+  bool ready = g > GaugeMax;
+  if (IsHero() && ready) g = std::max(0, GaugeMax);
   Gauge = static_cast<int32_t>(g);
+  return ready;
 }
 
 void TLcfgUnitItem::SetStartGauge(int formation, bool firstStrike) {
