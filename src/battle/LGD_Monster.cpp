@@ -66,6 +66,7 @@ void TLcfgMonsterItem::LoadPictures() {
     sheet->Transparent = true;
   }
   if (!record_) return;
+  Image.AutoSize = true;  // the sheet takes the picture's size
   // A missing or broken picture is no reason to stop the battle: the monster is then drawn as
   // nothing and keeps taking part.
   if (!LoadImageAsset(Image, record_->Graphic, "Monster", false)) return;
