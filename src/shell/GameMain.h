@@ -21,6 +21,7 @@ class TLcfgMap;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
+class TLcfgMonster;
 
 class TFormLcfGameMain {
  public:
@@ -50,6 +51,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMap> currentMap_;
   std::unique_ptr<TLcfDataBase> dataBase_;
   std::unique_ptr<TLcfgSystem> system_;
+  std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
   std::unique_ptr<TLcfgMap> mapState_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
