@@ -21,6 +21,7 @@ WorldFixture::WorldFixture(int width, int height, int scrollType)
   tileset.UpperFlags[3] = 64;
   tileset.UpperFlags[4] = 16;
   DataBase = &game.DataBase();
+  MapTree = &game.MapTree();
   GameSystem = &system;
   GameMap = &map;
   GamePartyQueries = &party;
@@ -37,6 +38,7 @@ WorldFixture::~WorldFixture() {
   GamePartyQueries = nullptr;
   GameMap = nullptr;
   GameSystem = nullptr;
+  MapTree = nullptr;
   DataBase = nullptr;
 }
 
