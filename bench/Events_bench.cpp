@@ -138,9 +138,9 @@ void BM_LoadMap500x500With1000Events(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap500x500With1000Events)->Unit(benchmark::kMillisecond);
 
-// A 40 × 30 map of the demo's tiles with 40 townsfolk in view, 8 of them on tiles with the
-// star flag above them.
-void BM_BothPassesWith40Characters(benchmark::State& state) {
+// A 40 × 30 map of the demo's tiles with townsfolk in view, some on tiles with the star flag
+// above them.
+void BM_BothPassesWithCharacters(benchmark::State& state) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("velkor-events-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "CharSet");
@@ -156,8 +156,9 @@ void BM_BothPassesWith40Characters(benchmark::State& state) {
   setenv("VELKOR_RUNTIME_PACKAGE", (dir / "rtp").c_str(), 1);
   ClearAssetCache();
   {
-    EventWorld w(40, 30, 40, 1, 0);
-    for (int i = 0; i < 40; ++i) {
+    const int characters = static_cast<int>(state.range(0));
+    EventWorld w(40, 30, characters, 1, 0);
+    for (int i = 0; i < characters; ++i) {
       TLcfEventItem& e = *w.unit.Events.ItemAt(i);
       e.X = 5 + i % 10 * 2;
       e.Y = 3 + i / 10 * 3;
@@ -199,6 +200,7 @@ void BM_BothPassesWith40Characters(benchmark::State& state) {
   ClearAssetCache();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_BothPassesWith40Characters)->Unit(benchmark::kMicrosecond);
+// With no characters, for the share the tile passes take.
+BENCHMARK(BM_BothPassesWithCharacters)->Arg(40)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

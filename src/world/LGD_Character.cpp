@@ -734,8 +734,10 @@ void TLcfgCharacter::DrawAt(const TCharacterCanvas& canvas, int x, int y) {
     int sheet = sheets.IndexOf(GraphicName);
     if (sheet < 0) sheet = sheets.Load(GraphicName);
     TOrvaneSheet& s = sheets.SheetAt(sheet);
-    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue, static_cast<int>(std::lround(FlashLevel)),
-                        false);
+    // The sheet is shared by everyone drawn with it, so each character sets its own flash; a
+    // saved level beyond the flash colour alone (32) shows as that.
+    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue,
+                        static_cast<int>(std::lround(std::clamp(FlashLevel, 0.0, 32.0))), true);
     const TScreenColor& c = canvas.Screen;
     s.ScreenColor.SetAll(c.Red, c.Green, c.Blue, c.Gray, c.FlashRed, c.FlashGreen, c.FlashBlue,
                          c.FlashLevel, true);
