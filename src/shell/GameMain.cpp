@@ -67,6 +67,7 @@ void RegisterShellState() {
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
+  RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("battlers",
                        [](nlohmann::json& j) { DumpBattlers(*GameMonsters, BattleParty, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
@@ -78,7 +79,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "battlers", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "input"})
     UnregisterStateSection(name);
 }
 
