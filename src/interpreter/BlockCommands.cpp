@@ -150,10 +150,12 @@ void RegisterBlockCommands(TScriptCommandTable& table) {
   // Battle (victory, escape, defeat), shop (traded, nothing) and inn (stay, decline) results.
   const std::pair<int32_t, int> results[] = {{20710, 0}, {20711, 1}, {20712, 2}, {20720, 0},
                                              {20721, 1}, {20730, 0}, {20731, 1}};
-  for (auto [code, number] : results)
+  for (const auto& [code, branch] : results) {
+    int number = branch;
     table.Register(
         code, [number](TLcfgBaseScripter&, TLcfgScriptData& frame,
                        const TLcfEventScriptLine& line) { RunBranchWhen(frame, line, number); });
+  }
   table.Register(kLoopEnd, [](TLcfgBaseScripter&, TLcfgScriptData& frame,
                               const TLcfEventScriptLine& line) { LoopEnd(frame, line); });
   table.Register(kBreak, [](TLcfgBaseScripter&, TLcfgScriptData& frame,
