@@ -17,7 +17,7 @@ namespace {
 
 // Events 1 and 2 and common events 1 and 2 all run the fuzzed script; keys and windows change
 // with the frame number.
-class FuzzWorld : public TScriptWorld {
+class FuzzWorld : public TEmptyScriptWorld {
  public:
   TScriptPtr script;
   int frame = 0;
@@ -28,10 +28,6 @@ class FuzzWorld : public TScriptWorld {
   bool MessageVisible() const override { return frame % 7 < 2; }
   int MessageCloseStep() const override { return frame % 3; }
   bool MessageShown() const override { return frame % 2; }
-  void BeginMessage() override { lines = 0; }
-  int MessageLineCount() const override { return lines; }
-  void AddMessageLine(const std::string&) override { ++lines; }
-  void CloseMessage() override {}
   int PoolCount() const override { return frame % 50 == 3 ? 1 : 0; }
   std::string TakePoolLine() override { return "notice"; }
   int EventCount() const override { return 2; }
@@ -44,42 +40,27 @@ class FuzzWorld : public TScriptWorld {
     if (EventExists(id)) requested[id] = false;
   }
   void EraseEvent(int32_t id) override { active[id] = false; }
-  void EndEventProcessing(int32_t) override {}
   TScriptPtr ActivePageScript(int32_t id) override { return EventPageScript(id, 1); }
   TScriptPtr EventPageScript(int32_t id, int32_t page) override {
-    if (!EventExists(id) || page != 1) throw ELcfNotFound("no event");
-    return script;
+    return EventExists(id) && page == 1 ? script : TEmptyScriptWorld::EventPageScript(id, page);
   }
   TScriptPtr CommonEventScript(int32_t id) override {
-    if (id != 1 && id != 2) throw ELcfNotFound("no common event");
-    return script;
+    return id == 1 || id == 2 ? script : TEmptyScriptWorld::CommonEventScript(id);
   }
   int CommonEventCount() const override { return 2; }
   int32_t CommonEventIdAt(int index) const override { return index + 1; }
   bool CommonEventAutostarts(int32_t id) const override { return id == 2 && frame % 40 == 0; }
-  void RefreshPages() override {}
-  TLcfgCharacter* Hero() override { return nullptr; }
-  TLcfgCharacter* Vehicle(int) override { return nullptr; }
   TLcfgCharacter* MapEvent(int32_t id) override {
-    if (!EventExists(id)) throw ELcfNotFound("no event");
-    return nullptr;
+    return EventExists(id) ? nullptr : TEmptyScriptWorld::MapEvent(id);
   }
   bool ForcedRoutesRunning() const override { return frame % 5 == 0; }
-  void EndHeroRoute() override {}
   uint32_t HeldButtons() const override { return static_cast<uint32_t>(frame) * 2654435761u; }
   uint32_t PressedButtons() const override { return frame % 4 ? 0 : 1u << (frame % 25); }
-  void ClearNewPresses() override {}
   bool EndEventKeyHeld() const override { return frame % 97 == 96; }
-  void ClearFace() override {}
-  void DisallowFace() override {}
-  int Scene() const override { return 0; }
   int32_t Variable(int id) const override { return id >= 0 && id < 8 ? variables[id] : id; }
   void SetVariable(int id, int32_t value) override {
     if (id >= 0 && id < 8) variables[id] = value;
   }
-
- private:
-  int lines = 0;
 };
 
 std::vector<uint8_t> Seed() {

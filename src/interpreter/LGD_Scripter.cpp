@@ -381,6 +381,8 @@ void TLcfgBaseScripter::EndFrame() {
 // Steps 1 to 5 of a command: the results and waits that hold the next command back.
 bool TLcfgBaseScripter::ReadyForNextCommand() {
   TScriptWorld& world = World();
+  if (!(EscapeEndsEvent | WaitMovement | KeyInputWaiting | WaitKey) && !world.InnPending())
+    return true;
   TLcfgScriptData* frame = Running();
   // The line before the next one is the command that delivered the result.
   auto previousDepth = [&] {
@@ -437,10 +439,9 @@ bool TLcfgBaseScripter::ExecuteCommand() {
     return false;
   if (IsWindowCommand(line->Code) && world.MessageVisible()) return false;
   frame->LineIndex += 1;
-  const TScriptCommand* command = Commands().Find(std::max(line->Code, 0));
-  // The script stays alive through the command even when the command ends its frame.
-  TScriptPtr keep = frame->SharedScript();
-  if (command) (*command)(*this, *frame, *line);
+  // A handler that ends the frame may free the script: it uses the line no further.
+  if (const TScriptCommand* command = Commands().Find(std::max(line->Code, 0)))
+    (*command)(*this, *frame, *line);
   return true;
 }
 

@@ -91,6 +91,51 @@ class TScriptWorld {
   virtual void StopBattleEvents() {}
 };
 
+// A world with nothing in it: no window, no events, no common events, no keys. Look-ups of
+// anything raise their errors. Tools and stand-alone runs start from it.
+class TEmptyScriptWorld : public TScriptWorld {
+ public:
+  bool MessageVisible() const override { return false; }
+  int MessageCloseStep() const override { return 0; }
+  bool MessageShown() const override { return false; }
+  void BeginMessage() override {}
+  int MessageLineCount() const override { return 0; }
+  void AddMessageLine(const std::string&) override {}
+  void CloseMessage() override {}
+  int PoolCount() const override { return 0; }
+  std::string TakePoolLine() override { return std::string(); }
+  int EventCount() const override { return 0; }
+  int32_t EventIdAt(int) const override { return 0; }
+  bool EventExists(int32_t) const override { return false; }
+  bool EventActive(int32_t) const override { return false; }
+  bool StartRequested(int32_t) const override { return false; }
+  bool StartedByDecision(int32_t) const override { return false; }
+  void ClearStartRequest(int32_t) override {}
+  void EraseEvent(int32_t) override {}
+  void EndEventProcessing(int32_t) override {}
+  TScriptPtr ActivePageScript(int32_t eventId) override;
+  TScriptPtr EventPageScript(int32_t eventId, int32_t pageId) override;
+  TScriptPtr CommonEventScript(int32_t id) override;
+  int CommonEventCount() const override { return 0; }
+  int32_t CommonEventIdAt(int) const override { return 0; }
+  bool CommonEventAutostarts(int32_t) const override { return false; }
+  void RefreshPages() override {}
+  TLcfgCharacter* Hero() override { return nullptr; }
+  TLcfgCharacter* Vehicle(int) override { return nullptr; }
+  TLcfgCharacter* MapEvent(int32_t id) override;
+  bool ForcedRoutesRunning() const override { return false; }
+  void EndHeroRoute() override {}
+  uint32_t HeldButtons() const override { return 0; }
+  uint32_t PressedButtons() const override { return 0; }
+  void ClearNewPresses() override {}
+  bool EndEventKeyHeld() const override { return false; }
+  void ClearFace() override {}
+  void DisallowFace() override {}
+  int Scene() const override { return 0; }
+  int32_t Variable(int) const override { return 0; }
+  void SetVariable(int, int32_t) override {}
+};
+
 // The world every interpreter asks; set by the game (or a test) before any script runs.
 extern TScriptWorld* ScriptWorld;
 
