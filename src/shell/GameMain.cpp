@@ -17,6 +17,7 @@
 #include "graphics/LGD_ScreenAnimation.h"
 #include "graphics/MessageDump.h"
 #include "graphics/MessageWindow.h"
+#include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -119,6 +120,15 @@ void WarnOfMissingSoundFont() {
   }
 }
 
+// The font folder the user names is searched before the system's fonts; one that is not a
+// folder is a mistake worth a word.
+void UseFontFolder() {
+  std::string folder = FontFolderSetting();
+  if (!folder.empty() && KindOfFile(folder) != TFileKind::Folder)
+    std::fprintf(stderr, "velkor: warning: the font folder %s is not a folder\n", folder.c_str());
+  platform::SetFontFolder(folder);
+}
+
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
 std::string NoGameIn(const std::string& dir) {
   std::error_code ec;
@@ -168,6 +178,7 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 void TFormLcfGameMain::FormShow() {
+  UseFontFolder();
   if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
