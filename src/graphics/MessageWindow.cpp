@@ -96,12 +96,14 @@ void TLcfMessageWindow::Defaults() {
   Lines.clear();
   CurrentLine = LinePos = PenX = 0;
   ColumnCount = 1;
+  ColumnWidth = Width;
   ItemCount = 0;
   LeftMargin = 14;
   CursorWidth = Width - 28;
 }
 
 void TLcfMessageWindow::Begin() {
+  ColumnCount = 1;  // a number input before may have left its digits as columns
   if (OnMap()) {
     // A saved position outside top, middle and bottom is taken as bottom.
     Position = GameSystem->MessagePosition;
@@ -132,6 +134,7 @@ void TLcfMessageWindow::Begin() {
 }
 
 void TLcfMessageWindow::BeginBattleLine() {
+  ColumnCount = 1;
   Position = 0;
   Setup(0, 0, 320, 32, false);
   NoBackLayer = false;
