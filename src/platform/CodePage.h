@@ -9,6 +9,21 @@
 
 namespace velkor::platform {
 
+// True when the byte starts a two-byte character in the code page (932, 936, 949 and 950 have
+// them; single-byte code pages and UTF-8 have none that matter here).
+constexpr bool IsLeadByte(unsigned char byte, int codePage) {
+  switch (codePage) {
+    case 932:  // 0xA1..0xDF are single-byte katakana
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
+}
+
 // Converts bytes of a code page (932, 1252, …; 65001 is UTF-8) to UTF-8; false when they do
 // not convert.
 bool CodePageToUtf8(const std::string& bytes, int codePage, std::string& utf8);

@@ -26,4 +26,12 @@ TGlyphMask GlyphMask(std::string_view bytes, int codePage, bool mincho);
 // VELKOR_FONT_DIR); empty for the system folders only. Clears the cache.
 void SetFontFolder(const std::string& folder);
 
+// The path of the font file that gave the character's mask, empty when none has it: for
+// diagnostics and tests.
+std::string GlyphFontFile(std::string_view bytes, int codePage, bool mincho);
+
+// The folder the system's font packages install into (/usr/share/fonts; empty restores it).
+// Tests point it at an empty folder to see every font missing. Clears the cache.
+void SetSystemFontFolder(const std::string& folder);
+
 }  // namespace velkor::platform

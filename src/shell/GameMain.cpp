@@ -12,9 +12,13 @@
 #include "audio/Melorn.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "graphics/GR_System.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
+#include "graphics/MessageDump.h"
+#include "graphics/MessageWindow.h"
 #include "platform/FileWrites.h"
+#include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -65,6 +69,8 @@ void RegisterShellState() {
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
+  RegisterStateSection("message",
+                       [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -74,7 +80,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -114,6 +120,15 @@ void WarnOfMissingSoundFont() {
                  source.c_str(), kind == TFileKind::Missing ? "does not exist" : "is not a file",
                  used.empty() ? "MIDI music is not heard" : ("using " + used).c_str());
   }
+}
+
+// The font folder the user names is searched before the system's fonts; one that is not a
+// folder is a mistake worth a word.
+void UseFontFolder() {
+  std::string folder = FontFolderSetting();
+  if (!folder.empty() && KindOfFile(folder) != TFileKind::Folder)
+    std::fprintf(stderr, "velkor: warning: the font folder %s is not a folder\n", folder.c_str());
+  platform::SetFontFolder(folder);
 }
 
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
@@ -165,6 +180,7 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 void TFormLcfGameMain::FormShow() {
+  UseFontFolder();
   if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
@@ -194,6 +210,7 @@ void TFormLcfGameMain::FormShow() {
   // and map states), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
+  system_->Graphic = std::make_unique<TLcfSystemGraphic>();
   system_->Reset();
   screen_ = std::make_unique<TLcfgScreen>();
   GameScreen = screen_.get();
@@ -203,6 +220,10 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  messagePool_ = std::make_unique<TLcfMessagePool>();
+  MessagePool = messagePool_.get();
+  message_ = std::make_unique<TLcfMessageWindow>();
+  GameMessage = message_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -240,6 +261,10 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameMessage = nullptr;
+  message_.reset();
+  MessagePool = nullptr;
+  messagePool_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -269,6 +294,8 @@ void TFormLcfGameMain::ResetGame() {
   draw_->PresentFrame();
   system_->Reset();
   screen_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -87,6 +87,12 @@ std::string GetRuntimePackageDir() {
   return dir;
 }
 
+std::string FontFolderSetting() {
+  const char* override = std::getenv("VELKOR_FONT_DIR");
+  if (override && *override) return override;
+  return ReadUserSetting("Velkor", "FontFolder");
+}
+
 bool ReadFullPackageFlag() {
   return GameIni().ReadInteger(kGameSection, "FullPackageFlag", 0) != 0;
 }

@@ -29,6 +29,10 @@ bool WriteUserSetting(const std::string& section, const std::string& key, const 
 // counts as not registered; an "RTP" folder in the game folder is registered on first use.
 std::string GetRuntimePackageDir();
 
+// The folder searched for font files before the system's font packages, empty for none:
+// VELKOR_FONT_DIR, else the FontFolder key of [Velkor] in the user settings.
+std::string FontFolderSetting();
+
 // "FullPackageFlag" of the game's Velkor.ini: the game carries all its assets itself.
 bool ReadFullPackageFlag();
 // "GameTitle" of the game's Velkor.ini, "Untitled" when missing.

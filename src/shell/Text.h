@@ -5,24 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "shell/Settings.h"
 
 namespace velkor {
 
-// True when the byte starts a two-byte character in the code page (932, 936, 949 and 950 have
-// them; single-byte code pages and UTF-8 have none that matter here).
-constexpr bool IsLeadByte(unsigned char byte, int codePage) {
-  switch (codePage) {
-    case 932:  // 0xA1..0xDF are single-byte katakana
-      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case 936:
-    case 949:
-    case 950:
-      return byte >= 0x81 && byte <= 0xFE;
-    default:
-      return false;
-  }
-}
+using platform::IsLeadByte;
 
 // Equal when the bytes are equal after folding ASCII letters. The second byte of a two-byte
 // character is never folded: in 932 "\x83\x61" and "\x83\x41" are two different characters,

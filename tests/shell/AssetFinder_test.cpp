@@ -181,6 +181,16 @@ TEST_F(Assets, RuntimePackageRegistration) {
   EXPECT_EQ(GetRuntimePackageDir(), pkg + "/");
 }
 
+TEST_F(Assets, FontFolderComesFromTheEnvironmentElseTheUserSettings) {
+  unsetenv("VELKOR_FONT_DIR");
+  EXPECT_EQ(FontFolderSetting(), "");
+  ASSERT_TRUE(WriteUserSetting("Velkor", "FontFolder", "/opt/fonts"));
+  EXPECT_EQ(FontFolderSetting(), "/opt/fonts");
+  setenv("VELKOR_FONT_DIR", "/srv/fonts", 1);
+  EXPECT_EQ(FontFolderSetting(), "/srv/fonts");
+  unsetenv("VELKOR_FONT_DIR");
+}
+
 TEST(IniFile, ReadsLikeSettingsFilesAndWritesInPlace) {
   TempDir dir;
   std::string path = dir.Write("a.ini",
