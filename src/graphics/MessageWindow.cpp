@@ -50,6 +50,10 @@ void PlaySound(int slot) {
 }  // namespace
 
 void TResultTarget::Store(int value) const {
+  if (sink_) {
+    sink_(static_cast<uint8_t>(value));
+    return;
+  }
   if (!byte_) throw EAssertionFailed("GameWindows");
   *byte_ = static_cast<uint8_t>(value);
 }

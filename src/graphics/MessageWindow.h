@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +15,20 @@
 
 namespace velkor {
 
-// Where the chosen index of a choice is stored: a byte the script that asked owns. Storing
+// Where the chosen index of a choice is stored: a byte the script that asked owns, or what a
+// script's interpreter gives (which drops the result when the script is gone by then). Storing
 // through an unset target is an internal fault, always checked.
 class TResultTarget {
  public:
   TResultTarget() = default;
   explicit TResultTarget(uint8_t& byte) : byte_(&byte) {}
-  bool IsSet() const { return byte_ != nullptr; }
+  explicit TResultTarget(std::function<void(uint8_t)> sink) : sink_(std::move(sink)) {}
+  bool IsSet() const { return byte_ != nullptr || sink_ != nullptr; }
   void Store(int value) const;
 
  private:
   uint8_t* byte_ = nullptr;
+  std::function<void(uint8_t)> sink_;
 };
 
 // Reads a code's argument "[n]" at pos (the byte after the code's letter) and moves pos past

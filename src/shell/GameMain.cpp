@@ -17,6 +17,9 @@
 #include "graphics/LGD_ScreenAnimation.h"
 #include "graphics/MessageDump.h"
 #include "graphics/MessageWindow.h"
+#include "interpreter/GameScriptWorld.h"
+#include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScripterDump.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -32,6 +35,8 @@
 #include "shell/StateDump.h"
 #include "shell/StringTable.h"
 #include "shell/TestScenes.h"
+#include "world/LGD_CommonEvent.h"
+#include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 #include "world/WorldDump.h"
@@ -52,6 +57,20 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+// Each running parallel interpreter: the map events' by id, then the common events'.
+void DumpParallel(nlohmann::json& j) {
+  std::vector<std::pair<std::string, const TLcfgBaseScripter*>> running;
+  for (int i = 0; i < GameMap->Events.Count(); ++i) {
+    const TLcfgEventItem& e = *GameMap->Events.ItemAt(i);
+    running.emplace_back("event " + std::to_string(e.Id()), &e.ParallelScript);
+  }
+  for (int i = 0; i < GameCommonEvents->Count(); ++i) {
+    const TLcfgCommonEventItem& c = *GameCommonEvents->ItemAt(i);
+    running.emplace_back("common event " + std::to_string(c.Id()), &c.ParallelScript);
+  }
+  DumpParallelScripters(running, j);
+}
+
 void RegisterShellState() {
   RegisterStateSection("frame", [](nlohmann::json& j) {
     j["tick"] = GameDraw->Ticks();
@@ -69,6 +88,8 @@ void RegisterShellState() {
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
+  RegisterStateSection("interpreter", [](nlohmann::json& j) { DumpScripter(*GameScripter, j); });
+  RegisterStateSection("parallel", [](nlohmann::json& j) { DumpParallel(j); });
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
@@ -80,7 +101,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "message", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "interpreter", "parallel",
+                           "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -220,6 +242,13 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  commonEvents_ = std::make_unique<TLcfgCommonEvent>();
+  commonEvents_->Rebuild();
+  GameCommonEvents = commonEvents_.get();
+  scripter_ = std::make_unique<TLcfgScripter>();
+  GameScripter = scripter_.get();
+  scriptWorld_ = std::make_unique<TGameScriptWorld>();
+  scriptWorld_->Install();
   messagePool_ = std::make_unique<TLcfMessagePool>();
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
@@ -265,6 +294,12 @@ void TFormLcfGameMain::FormDestroy() {
   message_.reset();
   MessagePool = nullptr;
   messagePool_.reset();
+  TGameScriptWorld::Uninstall();
+  scriptWorld_.reset();
+  GameScripter = nullptr;
+  scripter_.reset();
+  GameCommonEvents = nullptr;
+  commonEvents_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;

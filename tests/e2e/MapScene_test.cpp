@@ -175,7 +175,7 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   const nlohmann::json& scene = states[2]["testScene"];
   EXPECT_EQ(scene["hero"]["x"], 12);
   EXPECT_EQ(scene["hero"]["y"], 9);
-  EXPECT_EQ(scene["starts"]["15"]["count"], 1);
+  EXPECT_EQ(scene["starts"]["16"]["count"], 1);
   EXPECT_EQ(scene["starts"]["5"]["count"], 1);
   EXPECT_GE(scene["starts"]["5"]["lastTick"], 190);
   EXPECT_LE(scene["starts"]["5"]["lastTick"], 192);

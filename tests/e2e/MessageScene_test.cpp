@@ -57,7 +57,7 @@ TEST(MessageScene, PlaysTheStartMapsConversations) {
   EXPECT_EQ(bard["goldWindow"]["visible"], true);
   EXPECT_EQ(bard["goldWindow"]["X"], 232);
   EXPECT_EQ(bard["goldWindow"]["Y"], 0);
-  EXPECT_EQ(bard["face"]["index"], 8);
+  EXPECT_EQ(bard["face"]["index"], 10);  // after the two heroes and the eight townsfolk
 
   // 1, 2, 3 turned into the bard's number field went into variable 2, which his last line
   // shows.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "graphics/MessageWindow.h"
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScripterDump.h"
 #include "shell/MultiInput.h"
@@ -400,6 +401,26 @@ TEST_F(Scripter, AResultForAFrameThatIsGoneIsDropped) {
   parallel.reset();
   EXPECT_FALSE(target.Live());
   EXPECT_FALSE(target.Write(3));
+}
+
+TEST_F(Scripter, TheMessageWindowDeliversThroughTheCheckedTarget) {
+  TResultTarget window;
+  table_.Register(9005, [&window](TLcfgBaseScripter& s, TLcfgScriptData&,
+                                  const TLcfEventScriptLine& line) {
+    window = TResultTarget([target = s.ResultTarget(line.Indent)](uint8_t v) { target.Write(v); });
+    s.WaitFrames = 100;  // stands for the open choice
+  });
+  TLcfgRegularScripter parallel;
+  parallel.SetCommands(&table_);
+  parallel.StartScript(Lines({{9005, 1, "", {}}, {}}), 3);
+  parallel.UpdateParallel();
+  window.Store(3);
+  EXPECT_EQ(parallel.Running()->BranchStates, (std::vector<uint8_t>{0, 3}));
+  // The page changes while the choice is open; the player chooses afterwards.
+  parallel.Reset();
+  parallel.StartScript(Lines({{11410, 0, "", {1}}, {}}), 3);
+  window.Store(2);
+  EXPECT_TRUE(parallel.Running()->BranchStates.empty());
 }
 
 TEST_F(Scripter, BattleInterpreterFlagsFollowTheGroupsPagesAndEndingClearsPresses) {
