@@ -184,6 +184,27 @@ TEST_F(Windows, ArrowsBlinkForTwentyTicksOnlyWhileRowsRemain) {
   EXPECT_FALSE(down());
 }
 
+TEST_F(Windows, TranslucentWindowsBlendOnlyTheirBackground) {
+  db->Battle.TranslucentWindows = 1;
+  system.Scene = 0;
+  list.Open(0, 0, 64, 48, false);
+  board.FillRect(board.BoundsRect(), 255, 255, 255);
+  list.Draw(board);
+  // The frame stays as it is; inside, the background is mixed with the white board. At (20, 20)
+  // of the 64 × 48 window the background is stretched from source column 20 × 32 div 64 = 10,
+  // row 20 × 32 div 48 = 13 (odd): index 1 + 10 + 32 = 43.
+  EXPECT_EQ(board.Pixel(0, 0), IndexColor(100));
+  const uint16_t inside = board.Pixel(20, 20);
+  EXPECT_NE(inside, IndexColor(43));
+  EXPECT_NE(inside, board.AdjustedColor(255, 255, 255));
+  // Elsewhere than on the map or in battle the same window is opaque.
+  system.Scene = 1;
+  list.Open(0, 0, 64, 48, false);
+  board.FillRect(board.BoundsRect(), 255, 255, 255);
+  list.Draw(board);
+  EXPECT_EQ(board.Pixel(20, 20), IndexColor(43));
+}
+
 // Records what the gold window writes.
 class RecordedGold : public TLcfGoldWindow {
  public:

@@ -23,13 +23,7 @@ struct Drawn {
   int tick, x, y;
   std::string text;
   int color;
-  bool operator==(const Drawn&) const = default;
 };
-
-std::ostream& operator<<(std::ostream& o, const Drawn& d) {
-  return o << "{tick " << d.tick << " (" << d.x << "," << d.y << ") \"" << d.text << "\" c"
-           << d.color << "}";
-}
 
 // Logs every typing step with the tick it came in.
 class RecordedMessage : public TLcfMessageWindow {
@@ -310,6 +304,21 @@ TEST_F(Message, GoldCodeOpensTheGoldWindowOnlyOnTheMap) {
   Start({"\\$"});
   EXPECT_TRUE(w.GoldWindow.IsVisible());
   EXPECT_EQ(w.GoldWindow.Y, 0);
+}
+
+TEST_F(Message, GoldWindowAtTheFirstStepOfClosingComesBackAtOnce) {
+  system.Scene = 0;
+  w.Shown = true;
+  Start({"\\$a"});
+  w.GoldWindow.Close();
+  ASSERT_EQ(w.GoldWindow.CloseStep, 1);
+  w.ShowGold();
+  EXPECT_TRUE(w.GoldWindow.IsReady());  // hidden and opened again without the animation
+  w.GoldWindow.Close();
+  w.GoldWindow.Update();
+  w.GoldWindow.Update();  // close step 3
+  w.ShowGold();
+  EXPECT_EQ(w.GoldWindow.OpenStep, 1);  // opened with the animation
 }
 
 TEST_F(Message, AvoidHeroMovesTheWindowAwayFromTheHero) {
