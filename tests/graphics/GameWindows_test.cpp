@@ -14,12 +14,16 @@ namespace {
 
 using testing::IndexColor;
 
-// Item i paints a 4-pixel mark of index 60 + i at the start of its row.
+// Item i paints a 4-pixel mark of index 60 + i at the start of its row; sounds are counted.
 class MarkedList : public TLcfWindow {
  public:
   void DrawItem(int x, int y, int index) override {
     ContentSheet.FillRect(TRect::Sized(x, y, 4, LineHeight), 60 + index);
   }
+  int sounds = 0;
+
+ protected:
+  void PlaySystemSound(int) override { ++sounds; }
 };
 
 class Windows : public testing::WindowFixture {
@@ -47,12 +51,15 @@ TEST_F(Windows, OneColumnWrapsWhileEverythingFitsAndStopsAtTheEndsOtherwise) {
   EXPECT_EQ(list.Index, 0);
   Tick({ibUp});
   EXPECT_EQ(list.Index, 1);
+  EXPECT_EQ(list.sounds, 2);
 
   OpenList(5);
   list.SetIndex(4);
   EXPECT_EQ(list.TopRow, 3);
+  list.sounds = 0;
   Tick({ibDown});
   EXPECT_EQ(list.Index, 4);
+  EXPECT_EQ(list.sounds, 0);  // at the end nothing moves, nothing sounds
   list.SetIndex(0);
   Tick({ibUp});
   EXPECT_EQ(list.Index, 0);
@@ -77,6 +84,7 @@ TEST_F(Windows, AnEmptyListKeepsItsCursorOnTheFirstPlace) {
   for (int b : {ibDown, ibUp, ibLeft, ibRight})
     Tick({b});
   EXPECT_EQ(list.Index, 0);
+  EXPECT_EQ(list.sounds, 0);
   list.SetIndex(3);
   EXPECT_EQ(list.Index, 0);
   OpenList(0, 2);
