@@ -192,6 +192,22 @@ TEST_F(Windows, ArrowsBlinkForTwentyTicksOnlyWhileRowsRemain) {
   EXPECT_FALSE(down());
 }
 
+TEST_F(Windows, SmallBattleWindowsHaveShorterRows) {
+  db->Battle.SmallWindows = 1;
+  system.Scene = 2;
+  list.Open(0, 0, 64, 80, false);
+  EXPECT_EQ(list.LineHeight, 15);
+  EXPECT_EQ(list.TopMargin, 3);
+  EXPECT_EQ(list.CursorHeight, 14);
+  EXPECT_EQ(list.PageRows, 4);  // (80 - 16) div 15
+  EXPECT_EQ(list.ContentSheet.Height(), 95);
+  EXPECT_EQ(list.ItemRect(2), TRect::Sized(4, 33, 56, 14));
+  system.Scene = 0;  // only in battle
+  list.Open(0, 0, 64, 80, false);
+  EXPECT_EQ(list.LineHeight, 16);
+  EXPECT_EQ(list.ItemRect(2), TRect::Sized(4, 40, 56, 16));
+}
+
 TEST_F(Windows, TranslucentWindowsBlendOnlyTheirBackground) {
   db->Battle.TranslucentWindows = 1;
   system.Scene = 0;
