@@ -148,8 +148,10 @@ void WarnOfMissingSoundFont() {
 // folder is a mistake worth a word.
 void UseFontFolder() {
   std::string folder = FontFolderSetting();
-  if (!folder.empty() && KindOfFile(folder) != TFileKind::Folder)
-    std::fprintf(stderr, "velkor: warning: the font folder %s is not a folder\n", folder.c_str());
+  TFileKind kind = folder.empty() ? TFileKind::Folder : KindOfFile(folder);
+  if (kind != TFileKind::Folder)
+    std::fprintf(stderr, "velkor: warning: the font folder %s %s\n", folder.c_str(),
+                 kind == TFileKind::Missing ? "does not exist" : "is not a folder");
   platform::SetFontFolder(folder);
 }
 

@@ -129,8 +129,9 @@ TEST_F(FontGlyphs, ALineOfBitmapGlyphsPerCodePageLooksAsInspected) {
     int codePage;
     const char* utf8;
   } cases[] = {
-      {1250, "Łódź: řeč"}, {1251, "Щука, ёж!"}, {1252, "Größe 5€ ñ?"}, {932, "あも漢字ｱ\\①Ag"},
-      {936, "你好，中文"}, {949, "가나한국어"}, {950, "中文繁體字"},
+      {1250, "Łódź: řeč"},           {1251, "Щука, ёж!"}, {1252, "Größe 5€ ñ?"},
+      {932, "あもア漢字漾熙ｱ\\①Ag"}, {936, "你好，中文"}, {949, "가나한국어"},
+      {950, "中文繁體字"},
   };
   const fs::path actualDir = fs::path(VELKOR_BINARY_DIR) / "font-lines";
   fs::create_directories(actualDir);

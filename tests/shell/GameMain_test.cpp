@@ -358,6 +358,8 @@ TEST_F(Program, ExitStatusOfTheExecutable) {
        "warning: the SoundFont /nonexistent/key.sf2 named by the SoundFont key of " + config +
            " does not exist; using /usr/share/sounds/sf2/TimGM6mb.sf2",
        "VELKOR_CONFIG_FILE=" + config},
+      {run, 0, "warning: the font folder /nonexistent/fonts does not exist",
+       "VELKOR_FONT_DIR=/nonexistent/fonts"},
       // No display: SDL would draw into memory, and nobody would see the game.
       {"--window --mute " + gameArg, 1, "--headless",
        "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"},
