@@ -118,9 +118,27 @@ class TCatalogWriter {
 
   void WriteByte(uint8_t b) { bytes_.push_back(b); }
   void WriteBytes(const void* data, size_t n);
-  void WriteBer(uint32_t value, bool withLength = false);
-  void WriteBer64(uint64_t value);
+  // Most integers written take one or two bytes (lengths, flags, command numbers).
+  void WriteBer(uint32_t value, bool withLength = false) {
+    if (value < 0x80 && !withLength) {
+      bytes_.push_back(static_cast<uint8_t>(value));
+    } else if (value < 0x4000 && !withLength) {
+      uint8_t two[2] = {static_cast<uint8_t>(0x80 | value >> 7),
+                        static_cast<uint8_t>(value & 0x7F)};
+      bytes_.insert(bytes_.end(), two, two + 2);
+    } else {
+      WriteLongBer(value, withLength);
+    }
+  }
+  void WriteBer64(uint64_t value) {
+    if (value < 0x80)
+      bytes_.push_back(static_cast<uint8_t>(value));
+    else
+      WriteLongBer64(value);
+  }
   void WriteString(const std::string& s);
+  void WriteLongBer(uint32_t value, bool withLength);
+  void WriteLongBer64(uint64_t value);
   // Inserts the BER length of everything written since `start` in front of it.
   void InsertLengthAt(size_t start);
 

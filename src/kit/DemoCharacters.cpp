@@ -339,7 +339,8 @@ std::vector<PersonLook> DemoHeroLooks() {
 std::vector<PersonLook> DemoTownsfolkLooks() {
   using L = PersonLook;
   return {
-      // elder, woman, child, merchant, guard, innkeeper, then the farmer and the dancer
+      // elder, woman, child, merchant, guard, innkeeper, farmer, dancer, then the bard, who
+      // shows only as a face (a sheet holds eight) and walks in the farmer's clothes
       {.hair = {214, 214, 220},
        .shirt = {122, 96, 70},
        .hairStyle = L::kBald,
@@ -373,6 +374,13 @@ std::vector<PersonLook> DemoTownsfolkLooks() {
        .hairStyle = L::kLong,
        .dress = true,
        .accent = {240, 200, 70}},
+      // bard
+      {.hair = {200, 150, 60},
+       .shirt = {120, 60, 150},
+       .hairStyle = L::kLong,
+       .cape = true,
+       .hat = true,
+       .accent = {60, 130, 140}},
   };
 }
 

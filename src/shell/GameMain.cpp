@@ -14,8 +14,14 @@
 #include "battle/LGD_Monster.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "graphics/GR_System.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
+#include "graphics/MessageDump.h"
+#include "graphics/MessageWindow.h"
+#include "interpreter/GameScriptWorld.h"
+#include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScripterDump.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -31,6 +37,8 @@
 #include "shell/StateDump.h"
 #include "shell/StringTable.h"
 #include "shell/TestScenes.h"
+#include "world/LGD_CommonEvent.h"
+#include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 #include "world/WorldDump.h"
@@ -49,6 +57,20 @@ std::string WithSlash(std::string path) {
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+// Each running parallel interpreter: the map events' by id, then the common events'.
+void DumpParallel(nlohmann::json& j) {
+  std::vector<std::pair<std::string, const TLcfgBaseScripter*>> running;
+  for (int i = 0; i < GameMap->Events.Count(); ++i) {
+    const TLcfgEventItem& e = *GameMap->Events.ItemAt(i);
+    running.emplace_back("event " + std::to_string(e.Id()), &e.ParallelScript);
+  }
+  for (int i = 0; i < GameCommonEvents->Count(); ++i) {
+    const TLcfgCommonEventItem& c = *GameCommonEvents->ItemAt(i);
+    running.emplace_back("common event " + std::to_string(c.Id()), &c.ParallelScript);
+  }
+  DumpParallelScripters(running, j);
 }
 
 void RegisterShellState() {
@@ -70,6 +92,10 @@ void RegisterShellState() {
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("battlers",
                        [](nlohmann::json& j) { DumpBattlers(*GameMonsters, BattleParty, j); });
+  RegisterStateSection("interpreter", [](nlohmann::json& j) { DumpScripter(*GameScripter, j); });
+  RegisterStateSection("parallel", [](nlohmann::json& j) { DumpParallel(j); });
+  RegisterStateSection("message",
+                       [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -79,7 +105,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "interpreter",
+                           "parallel", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -211,6 +238,7 @@ void TFormLcfGameMain::FormShow() {
   // and map states), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
+  system_->Graphic = std::make_unique<TLcfSystemGraphic>();
   system_->Reset();
   monsters_ = std::make_unique<TLcfgMonster>();
   GameMonsters = monsters_.get();
@@ -222,6 +250,17 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  commonEvents_ = std::make_unique<TLcfgCommonEvent>();
+  commonEvents_->Rebuild();
+  GameCommonEvents = commonEvents_.get();
+  scripter_ = std::make_unique<TLcfgScripter>();
+  GameScripter = scripter_.get();
+  scriptWorld_ = std::make_unique<TGameScriptWorld>();
+  scriptWorld_->Install();
+  messagePool_ = std::make_unique<TLcfMessagePool>();
+  MessagePool = messagePool_.get();
+  message_ = std::make_unique<TLcfMessageWindow>();
+  GameMessage = message_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -259,6 +298,16 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameMessage = nullptr;
+  message_.reset();
+  MessagePool = nullptr;
+  messagePool_.reset();
+  TGameScriptWorld::Uninstall();
+  scriptWorld_.reset();
+  GameScripter = nullptr;
+  scripter_.reset();
+  GameCommonEvents = nullptr;
+  commonEvents_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -291,6 +340,8 @@ void TFormLcfGameMain::ResetGame() {
   system_->Reset();
   monsters_->Reset();
   screen_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -21,6 +21,11 @@ class TLcfgMap;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
+class TLcfMessageWindow;
+class TLcfMessagePool;
+class TLcfgCommonEvent;
+class TLcfgScripter;
+class TGameScriptWorld;
 class TLcfgMonster;
 
 class TFormLcfGameMain {
@@ -54,6 +59,11 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
   std::unique_ptr<TLcfgMap> mapState_;
+  std::unique_ptr<TLcfgCommonEvent> commonEvents_;
+  std::unique_ptr<TLcfgScripter> scripter_;
+  std::unique_ptr<TGameScriptWorld> scriptWorld_;
+  std::unique_ptr<TLcfMessagePool> messagePool_;
+  std::unique_ptr<TLcfMessageWindow> message_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -141,7 +141,8 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
                           the screen transitions), "sheets" (drawing of sheets), "map" (the
                           start map; arrows walk, decision: talk, cancel: next map, digits:
-                          effects) or "monsters:N" (monster group N; decision: strike,
+                          effects), "messages" (the start map's conversations in the message
+                          window) or "monsters:N" (monster group N; decision: strike,
                           cancel: choose)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the

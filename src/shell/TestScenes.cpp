@@ -5,6 +5,7 @@
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "world/MapTestScene.h"
+#include "world/MessageTestScene.h"
 
 namespace velkor {
 
@@ -77,6 +78,7 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "input") return std::make_unique<TInputTestScene>();
   if (name == "sheets") return MakeSheetTestScene();
   if (name == "map") return MakeMapTestScene();
+  if (name == "messages") return MakeMessageTestScene();
   // "monsters" or "monsters:N" for monster group N (1 when omitted).
   if (name == "monsters") return MakeMonsterTestScene(1);
   if (name.rfind("monsters:", 0) == 0) {

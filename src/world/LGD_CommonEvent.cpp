@@ -8,6 +8,8 @@
 
 namespace velkor {
 
+TLcfgCommonEvent* GameCommonEvents = nullptr;
+
 const TLcfCommonEventItem* TLcfgCommonEventItem::Record() const {
   return DataBase ? DataBase->CommonEvent.FindItem(Id()) : nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/Catalog.h"
+#include "interpreter/LGD_Scripter.h"
 
 namespace velkor {
 
@@ -15,8 +16,10 @@ class TLcfgCommonEventItem : public TCatalogItem {
       "Event script referenced a common event that does not exist.";
   explicit TLcfgCommonEventItem(int32_t id = 0) : TCatalogItem(id) { Clear(); }
 
-  // The interpreter state (chunk 1) arrives with the interpreter; until then it is kept as read.
-  void DescribeFields(TCatalogFields&) override {}
+  // Runs the common event's script while its trigger is parallel.
+  TLcfgRegularScripter ParallelScript;
+
+  void DescribeFields(TCatalogFields& f) override { f.Record(1, "ParallelScript", ParallelScript); }
 
   // The database's common event of this id; null when the database has none.
   const TLcfCommonEventItem* Record() const;
@@ -37,5 +40,8 @@ class TLcfgCommonEvent : public TCatalogOf<TLcfgCommonEventItem> {
   // Parallel common events in id order.
   void UpdateParallel();
 };
+
+// The common-event states of the game.
+extern TLcfgCommonEvent* GameCommonEvents;
 
 }  // namespace velkor

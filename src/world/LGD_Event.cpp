@@ -61,6 +61,7 @@ void TLcfgEventItem::DescribeFields(TCatalogFields& f) {
   f.Byte(101, "StartRequested", StartRequested, 0);
   f.Int(102, "PageRouteIndex", PageRouteIndex, 0);
   f.Byte(103, "StartedByDecision", StartedByDecision, 0);
+  f.Record(108, "ParallelScript", ParallelScript);
 }
 
 void TLcfgEventItem::Clear() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/Catalog.h"
+#include "interpreter/LGD_Scripter.h"
 #include "world/LGD_Character.h"
 
 namespace velkor {
@@ -31,6 +32,8 @@ class TLcfgEventItem : public TLcfgCharacter {
   uint8_t StartRequested;
   int32_t PageRouteIndex;
   uint8_t StartedByDecision;
+  // Runs the page's script while its trigger is parallel; reset when the page changes.
+  TLcfgRegularScripter ParallelScript;
 
   // The event record of the loaded map with this id, and the page in effect (none: inactive).
   const TLcfEventItem* MapEvent = nullptr;

@@ -11,11 +11,15 @@
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
 #include "graphics/LGD_Screen.h"
+#include "graphics/MessageWindow.h"
+#include "interpreter/GameScriptWorld.h"
+#include "interpreter/LGD_Scripter.h"
 #include "shell/FloorDivision.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
 #include "shell/StateDump.h"
+#include "world/LGD_CommonEvent.h"
 #include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_MapDrawing.h"
@@ -63,7 +67,6 @@ class TMapTestScene : public TLcfScene {
   ~TMapTestScene() override {
     if (!entered_) return;
     UnregisterStateSection("testScene");
-    GameInterpreter = {};
     GamePartyQueries = nullptr;
     if (GameMap) {
       GameMap->Hero = nullptr;
@@ -86,15 +89,19 @@ class TMapTestScene : public TLcfScene {
       Enter();
       return;
     }
-    // One field frame: the characters in list order, then the hero, then the screen.
+    // One field frame: parallel common events, the characters in list order (each event's
+    // parallel page inside its update), then the hero, the message window, the screen and the
+    // main interpreter.
     for (int i = 0; i < GameMap->CharacterCount(); ++i)
       GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
+    GameCommonEvents->UpdateParallel();
     for (int i = 0; i < GameMap->Events.Count(); ++i)
       GameMap->Events.ItemAt(i)->Update();
     hero_.Update();
     FollowHero();
+    if (GameMessage->IsVisible()) GameMessage->Update();
     GameScreen->Update();
-    TakeOneStart();
+    RunMainInterpreter();
     bool fast = GameInput->IsHeld(ibShift);
     if (GameInput->IsPressed(ibCancel)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
@@ -125,6 +132,7 @@ class TMapTestScene : public TLcfScene {
     DrawMapWithCharacters(canvas, chipSet_, *GameMap, view);
     GameScreen->DrawWeather(board);
     GameScreen->DrawAnimation(board);
+    if (GameMessage->IsVisible()) GameMessage->Draw(board);
   }
 
  private:
@@ -140,7 +148,10 @@ class TMapTestScene : public TLcfScene {
     GameMap->CharSets = &charSets_;
     GameMap->TileGraphic = &chipSet_;
     GamePartyQueries = &party_;
-    GameInterpreter = {};
+    GameScripter->Reset();
+    // The interpreters take this scene for the field.
+    if (auto* world = dynamic_cast<TGameScriptWorld*>(ScriptWorld))
+      world->FieldScene = GameSystem->Scene;
     GameScreen->SetTargets(&targets_);
     // The weather stays fixed to the map while the view moves.
     GameMap->OnViewShift = [](int dx, int dy) {
@@ -165,6 +176,7 @@ class TMapTestScene : public TLcfScene {
   void EnterMap(int mapId) {
     LoadCurrentMap(GameDir, mapId);
     hero_.SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
+    GameScripter->Reset();
     GameMap->LoadMap(true);
     starts_.clear();
   }
@@ -192,26 +204,19 @@ class TMapTestScene : public TLcfScene {
     if (dy) GameMap->ScrollDown(dy);
   }
 
-  // The stub interpreter: one waiting event a frame, taken in turn after the last one taken,
-  // runs a script that ends at once.
-  void TakeOneStart() {
-    const int n = GameMap->Events.Count();
-    int from = 0;
-    for (int i = 0; i < n; ++i)
-      if (GameMap->Events.ItemAt(i)->Id() > lastTaken_) {
-        from = i;
-        break;
-      }
-    for (int k = 0; k < n; ++k) {
-      TLcfgEventItem& e = *GameMap->Events.ItemAt((from + k) % n);
-      if (!e.StartRequested) continue;
-      e.StartRequested = 0;
-      e.Processing = 0;
-      Starts& s = starts_[e.Id()];
+  // The main interpreter for this frame; each event it took is counted as a start.
+  void RunMainInterpreter() {
+    std::vector<TLcfgEventItem*> waiting;
+    for (int i = 0; i < GameMap->Events.Count(); ++i) {
+      TLcfgEventItem* e = GameMap->Events.ItemAt(i);
+      if (e->StartRequested && e->Active && e->ActivePage) waiting.push_back(e);
+    }
+    GameScripter->Update();
+    for (TLcfgEventItem* e : waiting) {
+      if (e->StartRequested) continue;
+      Starts& s = starts_[e->Id()];
       ++s.count;
       s.lastTick = GameDraw->Ticks();
-      lastTaken_ = e.Id();
-      return;
     }
   }
 
@@ -292,7 +297,6 @@ class TMapTestScene : public TLcfScene {
   TNoParty party_;
   TMapCharacterTargets targets_{*GameMap};
   std::map<int, Starts> starts_;
-  int lastTaken_ = 0;
   bool entered_ = false;
   bool tinted_ = false;
   int animation_ = 0;

@@ -28,6 +28,9 @@ struct Table {
   const char* rows;
 };
 
+constexpr const char* kScripterRows =
+    "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31 i 0; 32 i 0; 35-38 b 0; 41 b 0; 42 b 0; 101 i 0";
+
 const Table kTables[] = {
     // Database file, system and vocabulary records.
     {"TLcfMusic", "1 s (OFF); 2 i 0; 3 i 100; 4 i 100; 5 i 50"},
@@ -50,14 +53,14 @@ const Table kTables[] = {
      "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
      "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
      "81-83 i 100; 84 x 0; 85 i 0"},
-    // The event adds its start state; its parallel interpreter (108) comes with the interpreter.
+    // The event adds its start state and its parallel interpreter.
     {"TLcfgEventItem",
      "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
      "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
      "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
-     "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 i 0; 103 b 0"},
-    // Its one chunk, the parallel interpreter, comes with the interpreter.
-    {"TLcfgCommonEventItem", ""},
+     "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 i 0; 103 b 0; 108 r"},
+    // Its one chunk: the parallel interpreter.
+    {"TLcfgCommonEventItem", "1 r"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they
@@ -139,6 +142,12 @@ const Table kTables[] = {
     {"TLcfBattleMyCharacterItem", "1 s; 2 s; 3 i 0; 4 i 0; 5 i 1"},
     {"TLcfCBAWeaponItem", "1 s; 2 s; 3 i 0"},
     // Runtime state records of the save file.
+    // Interpreters: the frames of the call stack, and the interpreter with its waits and key
+    // filters; chunk 101 is our own (the key-input variable when it does not fit chunk 22).
+    {"TLcfgScriptData", "1 i 0; 2 d; 11 i 0; 12 i 0; 13 b 0; 21 i 0; 22 d"},
+    {"TLcfgScripter", kScripterRows},
+    {"TLcfgRegularScripter", kScripterRows},
+    {"TLcfgBattleScripter", kScripterRows},
     {"TLcfgScreen",
      "1-4 i 100; 11-14 x 100; 15 i 0; 20-23 i 0; 24 x 0; 25 i 0; 30-35 i 0; 41-45 i 0; 46 b 0;"
      "47 b 0; 48 i 0; 49 i 0"},

@@ -175,10 +175,16 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   const nlohmann::json& scene = states[2]["testScene"];
   EXPECT_EQ(scene["hero"]["x"], 12);
   EXPECT_EQ(scene["hero"]["y"], 9);
-  EXPECT_EQ(scene["starts"]["15"]["count"], 1);
+  EXPECT_EQ(scene["starts"]["16"]["count"], 1);
   EXPECT_EQ(scene["starts"]["5"]["count"], 1);
   EXPECT_GE(scene["starts"]["5"]["lastTick"], 190);
   EXPECT_LE(scene["starts"]["5"]["lastTick"], 192);
+  // The interpreters ran: the main one is idle between starts, the village has no parallel
+  // page running.
+  const nlohmann::json& main = states[2]["interpreter"];
+  EXPECT_EQ(main["frames"], nlohmann::json::array());
+  EXPECT_EQ(main["waits"]["WaitFrames"], 0);
+  EXPECT_EQ(states[2]["parallel"], nlohmann::json::object());
   ExpectPicture(out.dir() + "300.png", "map_village_lives.png");
 }
 
