@@ -12,6 +12,8 @@
 #include "audio/Melorn.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
 #include "platform/HeadlessPlatform.h"
@@ -62,7 +64,9 @@ void RegisterShellState() {
   });
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
+  RegisterStateSection("pictures", [](nlohmann::json& j) { GamePicture->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
+  RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -72,7 +76,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "input"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "input"})
     UnregisterStateSection(name);
 }
 
@@ -198,9 +202,13 @@ void TFormLcfGameMain::FormShow() {
   screen_->SetAnimations(&dataBase_->Animation);
   screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
+  pictures_ = std::make_unique<TLcfgPicture>();
+  GamePicture = pictures_.get();
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -238,8 +246,12 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GamePanorama = nullptr;
+  panorama_.reset();
   GameMap = nullptr;
   mapState_.reset();
+  GamePicture = nullptr;
+  pictures_.reset();
   GameScreen = nullptr;
   screen_.reset();
   GameSystem = nullptr;
@@ -267,6 +279,8 @@ void TFormLcfGameMain::ResetGame() {
   draw_->PresentFrame();
   system_->Reset();
   screen_->Reset();
+  pictures_->Reset();
+  panorama_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

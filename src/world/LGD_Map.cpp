@@ -5,6 +5,8 @@
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "shell/FloorDivision.h"
 
 namespace velkor {
@@ -60,6 +62,10 @@ bool TLcfgMap::Shift(int64_t dx, int64_t dy) {
   const int64_t movedX = LoopsH() ? dx : int64_t{ScrollX} - oldX;
   const int64_t movedY = LoopsV() ? dy : int64_t{ScrollY} - oldY;
   if (OnViewShift) OnViewShift(static_cast<int>(movedX), static_cast<int>(movedY));
+  if (GamePicture) GamePicture->ScrollAll(static_cast<int>(movedX), static_cast<int>(movedY));
+  if (GamePanorama)
+    GamePanorama->ScrollWithMap(static_cast<int>(movedX), static_cast<int>(movedY), ScrollX,
+                                ScrollY);
   return true;
 }
 
@@ -104,6 +110,35 @@ void TLcfgMap::PrepareGraphics() {
   tilesetImage_ = tileset.ChipName;
   imageLoaded_ = true;
   if (LoadTilesetImage) LoadTilesetImage(tilesetImage_);
+}
+
+TPanoramaSettings TLcfgMap::PanoramaSettings() const {
+  TPanoramaSettings s;
+  if (!Unit) return s;
+  s.Name = Unit->PanoramaName;
+  s.Enabled = Unit->PanoramaEnabled != 0;
+  s.LoopX = Unit->PanoramaLoopH != 0;
+  s.LoopY = Unit->PanoramaLoopV != 0;
+  s.AutoX = Unit->PanoramaAutoScrollH != 0;
+  s.AutoY = Unit->PanoramaAutoScrollV != 0;
+  s.SpeedX = Unit->PanoramaSpeedH;
+  s.SpeedY = Unit->PanoramaSpeedV;
+  s.MapLoopsX = LoopsH();
+  s.MapLoopsY = LoopsV();
+  // The map's own panorama is opaque and follows the view.
+  s.Transparent = false;
+  s.FollowMap = true;
+  s.MapWidth = Width();
+  s.MapHeight = Height();
+  return s;
+}
+
+void TLcfgMap::PreparePanorama() {
+  if (!GamePanorama) return;
+  GamePanorama->Reset();
+  GamePanorama->Set(PanoramaSettings());
+  GamePanorama->LoadImage();
+  GamePanorama->PlaceAt(ScrollX, ScrollY);
 }
 
 }  // namespace velkor

@@ -12,6 +12,7 @@
 namespace velkor {
 
 class TLcfMap;
+struct TPanoramaSettings;
 
 class TLcfgMap : public TCatalogBaseItem {
  public:
@@ -58,6 +59,11 @@ class TLcfgMap : public TCatalogBaseItem {
   // The graphics step of map loading: the map's tileset (tileset 1 when it names none that
   // exists), its image loaded only when the name changed.
   void PrepareGraphics();
+  // The panorama step of map loading: the panorama takes the map's settings, loads its image
+  // and is placed at the view.
+  void PreparePanorama();
+  // The panorama settings in effect for the map.
+  TPanoramaSettings PanoramaSettings() const;
   int TilesetId() const { return tilesetId_; }
   const std::string& TilesetImage() const { return tilesetImage_; }
 

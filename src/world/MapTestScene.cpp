@@ -8,7 +8,10 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "graphics/GR_ChipSet.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
+#include "kit/DemoArt.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
@@ -53,7 +56,10 @@ class TMapTestScene : public TLcfScene {
       Enter();
       return;
     }
+    // The field's order: screen effects, pictures, (the interpreter,) the panorama.
     GameScreen->Update();
+    GamePicture->UpdateAll();
+    GamePanorama->Update();
     bool fast = GameInput->IsHeld(ibShift);
     int step = fast ? 64 : 16;  // one pixel a frame, four with Shift
     switch (GameInput->Direction) {
@@ -75,6 +81,11 @@ class TMapTestScene : public TLcfScene {
     if (GameInput->IsPressed(ibDecision)) EnterMap(NextMapId(), true);
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
+    if (GameInput->IsPressed(ibPlus)) ShowPictures();
+    if (GameInput->IsPressed(ibMinus)) StopPictures();
+    if (GameInput->IsPressed(ibDecimal))
+      for (int id : kPreviewPictures)
+        GamePicture->Erase(id);
   }
 
   void Draw() override {
@@ -90,10 +101,13 @@ class TMapTestScene : public TLcfScene {
     TScreenFlash flash = GameScreen->CurrentFlash();
     view.Screen = {tone.Red,  tone.Green,  tone.Blue,  tone.Gray,
                    flash.Red, flash.Green, flash.Blue, flash.Level};
+    TPanoramaUnderlay panorama(*GamePanorama, view);
+    view.Underlay = &panorama;
     DrawMapFirstPass(board, chipSet_, tiles_, view);
     // The characters come between the two passes once the field draws them.
     DrawMapStarPass(board, chipSet_, tiles_, view);
     GameScreen->DrawWeather(board);
+    GamePicture->DrawAll(board, PictureScreenOf(*GameScreen));
     GameScreen->DrawAnimation(board);
   }
 
@@ -113,6 +127,7 @@ class TMapTestScene : public TLcfScene {
     // Placed as the field places the view around the hero: 9 tiles left of it, 7 above.
     GameMap->SetScrollX(int64_t{start.X(0)} * 256 - 2304);
     GameMap->SetScrollY(int64_t{start.Y(0)} * 256 - 1792);
+    GameMap->PreparePanorama();
     ShowScene(trFade);
   }
 
@@ -124,7 +139,9 @@ class TMapTestScene : public TLcfScene {
     if (centre) {
       GameMap->SetScrollX(int64_t{GameMap->Width()} * 128 - TLcfgMap::kViewWidth / 2);
       GameMap->SetScrollY(int64_t{GameMap->Height()} * 128 - TLcfgMap::kViewHeight / 2);
+      GameMap->PreparePanorama();
     }
+    GamePicture->EraseMapPictures();
   }
 
   // The map after the current one in tree order (areas and the root left out), round again.
@@ -177,6 +194,35 @@ class TMapTestScene : public TLcfScene {
       default:
         break;
     }
+  }
+
+  // Until events show them: the demo's pictures over the map on "+", the crest spinning, the
+  // banner sliding in and waving, the cloud drifting half see-through with its lower half
+  // fainter; "-" stops the spin and the wave, "." erases them.
+  static constexpr int kPreviewPictures[] = {1, 2, 1001};
+  void ShowPictures() {
+    TPictureParams banner{160, -20};
+    GamePicture->Show(1, kit::demo_art::kBanner, false, true, banner);
+    banner.Y = 36;
+    banner.Effect = 2;
+    banner.EffectPower = 3;
+    GamePicture->Move(1, banner, 30);
+    TPictureParams crest{160, 120};
+    crest.Effect = 1;
+    crest.EffectPower = 6;
+    GamePicture->Show(2, kit::demo_art::kCrest, false, true, crest);
+    TPictureParams cloud{40, 80};
+    cloud.TopTransparency = 30;
+    cloud.BottomTransparency = 60;
+    GamePicture->Show(1001, kit::demo_art::kCloud, true, true, cloud);
+    cloud.X = 280;
+    GamePicture->Move(1001, cloud, 240);
+  }
+  void StopPictures() {
+    TPictureParams banner{160, 36};
+    GamePicture->Move(1, banner, 20);
+    TPictureParams crest{160, 120};
+    GamePicture->Move(2, crest, 0);
   }
 
   // Each press of a kind's digit: strength 0, 1, 2, then off.
