@@ -24,6 +24,8 @@
 #include "data/LD_SwitchVariable.h"
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
@@ -149,6 +151,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfCBAWeaponItem>("TLcfCBAWeaponItem"),
       Entry<TLcfAnimation2Item>("TLcfAnimation2Item"),
       Entry<TLcfgScreen>("TLcfgScreen"),
+      Entry<TLcfgPictureItem>("TLcfgPictureItem"),
+      Entry<TLcfgPanorama>("TLcfgPanorama"),
   };
   return classes;
 }
