@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "graphics/ImageWriters.h"
+#include "support/GameBuilder.h"
 #include "support/TempDir.h"
 
 namespace velkor {
@@ -17,14 +20,16 @@ namespace {
 using testing::ReadText;
 
 // Plays the scene for `frames` ticks with screenshots at the ticks given (TICK.png in out) and
-// answers the state at the end.
+// answers the state at the end; the demo unless another game folder is given.
 nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input,
-                           std::initializer_list<int> shotTicks, int frames) {
+                           std::initializer_list<int> shotTicks, int frames,
+                           const std::string& game = std::string(VELKOR_BINARY_DIR) +
+                                                     "/games/demo") {
   std::string src = VELKOR_SOURCE_DIR;
-  std::string command =
-      std::string(VELKOR_EXE) + " --headless --game " + std::string(VELKOR_BINARY_DIR) +
-      "/games/demo --test-scene map --seed 5 --frames " + std::to_string(frames) + " --input " +
-      src + "/tests/e2e/input/" + input + " --dump-state end:" + out.dir() + "end.json";
+  std::string command = std::string(VELKOR_EXE) + " --headless --game " + game +
+                        " --test-scene map --seed 5 --frames " + std::to_string(frames) +
+                        " --input " + src + "/tests/e2e/input/" + input +
+                        " --dump-state end:" + out.dir() + "end.json";
   for (int tick : shotTicks)
     command +=
         " --screenshot " + std::to_string(tick) + ":" + out.dir() + std::to_string(tick) + ".png";
@@ -95,6 +100,59 @@ TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
   ExpectPicture(out.dir() + "140.png", "map_cave_a.png");
   ExpectPicture(out.dir() + "146.png", "map_cave_b.png");
   ExpectPicture(out.dir() + "200.png", "map_island.png");
+}
+
+// A game of its own whose start map is an island of grass in an open sky: the panorama, 64 × 48
+// of eight coloured bands, loops both ways and drifts by itself; the view scrolls it on.
+TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
+  testing::GameBuilder game;
+  TLcfMap& map = game.Map(1);
+  map.SetSize(30, 20);
+  std::vector<uint16_t>& lower = map.LowerLayer.Tiles();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      // Plain tile 100 of the demo's tileset is blank: the sky shows through it.
+      lower[static_cast<size_t>(y * 30 + x)] =
+          x >= 9 && x < 21 && y >= 6 && y < 14 ? (x == 15 ? 5003 : 5000) : 5100;
+  map.PanoramaEnabled = 1;
+  map.PanoramaName = "Bands";
+  map.PanoramaLoopH = map.PanoramaLoopV = 1;
+  map.PanoramaAutoScrollH = 1;
+  map.PanoramaSpeedH = -4;  // 16/32 pixel a tick
+  game.StartAt(1, 15, 10);
+  std::string dir = game.Write();
+  TOrvaneBitmap bands;
+  bands.SetFormat(64, 48, 8);
+  for (int i = 0; i < 8; ++i)
+    bands.Palette[static_cast<size_t>(i + 1)] = {static_cast<uint8_t>(40 + 24 * i),
+                                                 static_cast<uint8_t>(200 - 16 * i), 230, 0};
+  bands.Palette[9] = {20, 30, 90, 0};
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      bands.ScanLine(y)[x] = static_cast<uint8_t>(y % 24 == 0 || x % 32 == 0 ? 9 : 1 + x / 8);
+  std::filesystem::create_directories(dir + "Panorama");
+  std::filesystem::create_directories(dir + "ChipSet");
+  std::ofstream(dir + "Panorama/Bands.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(WritePng(bands).data()),
+             static_cast<std::streamsize>(WritePng(bands).size()));
+  std::filesystem::copy_file(std::string(VELKOR_BINARY_DIR) + "/games/demo/ChipSet/World.png",
+                             dir + "ChipSet/World.png");
+
+  testing::TempDir out;
+  nlohmann::json state = RunMapScene(out, "panorama_scroll.txt", {60, 100, 160}, 160, dir);
+  const nlohmann::json& panorama = state["panorama"];
+  EXPECT_EQ(panorama["Name"], "Bands");
+  EXPECT_EQ(panorama["Width"], 64);
+  EXPECT_EQ(panorama["Height"], 48);
+  // Placed at the view: (15 − 9) × 256 = 1536 and (10 − 7) × 256 = 768, in 1/32 pixel. The
+  // scene runs 160 − 20 − 34 + 1 = 107 frames (the ticks less the reset and the fade-in, as
+  // the village counts them); the first enters the map, the other 106 drift it by 16 each. The
+  // view went 20 pixels (320) right and 10 (160) down, the panorama the same in 1/32 pixel.
+  EXPECT_EQ(panorama["OffsetX"], (1536 + 106 * 16 + 320) % 2048);
+  EXPECT_EQ(panorama["OffsetY"], 768 + 160);
+  ExpectPicture(out.dir() + "60.png", "panorama_start.png");
+  ExpectPicture(out.dir() + "100.png", "panorama_drifted.png");
+  ExpectPicture(out.dir() + "160.png", "panorama_scrolled.png");
 }
 
 }  // namespace
