@@ -150,27 +150,14 @@ int64_t Round64(double x) {
   return static_cast<int64_t>(std::nearbyint(std::clamp(x, -1e15, 1e15)));
 }
 
-uint16_t Blend(uint16_t s, uint16_t d, int w, int v) {
-  const int r = (w * (s >> 11) + v * (d >> 11)) >> 8;
-  const int g = (w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
-  const int b = (w * (s & 31) + v * (d & 31)) >> 8;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
-
-// Writes one source index onto a board pixel: the four variants of transparent/solid and
-// opaque/blended, chosen once per draw.
+// How a draw writes its source indices onto the board: the four variants of transparent/solid
+// and opaque/blended, chosen once per draw, with the palette and the blend weights. Every draw
+// writes whole rows through DrawRow with them.
 template <bool Transparent, bool Blended>
 struct Plot {
   static constexpr bool kTransparent = Transparent, kBlend = Blended;
   const uint16_t* palette;
   int w, v;
-  void operator()(uint16_t& d, uint8_t index) const {
-    if (kTransparent && index == 0) return;
-    if constexpr (kBlend)
-      d = Blend(palette[index], d, w, v);
-    else
-      d = palette[index];
-  }
 };
 
 // Calls body with the Plot matching the sheet's transparency and opacity; nothing for opacity 0.
