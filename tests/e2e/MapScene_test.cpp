@@ -102,6 +102,33 @@ TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
   ExpectPicture(out.dir() + "200.png", "map_island.png");
 }
 
+// The demo's pictures above the village: the banner slides in and waves, the crest spins, the
+// cloud drifts half see-through with its lower half fainter; stopped, the crest turns upright
+// and the wave fades. On the field only picture 1001, the cloud, is left, and the sky drifts.
+TEST(MapScene, PicturesShowAboveTheMapAndOnlyTheHighOnesStayAcrossMaps) {
+  testing::TempDir out;
+  nlohmann::json state = RunMapScene(out, "map_pictures.txt", {100, 210, 240}, 240);
+  const nlohmann::json& pictures = state["pictures"];
+  ASSERT_EQ(pictures.size(), 1u);
+  const nlohmann::json& cloud = pictures[0];
+  EXPECT_EQ(cloud["id"], 1001);
+  EXPECT_EQ(cloud["Name"], "Cloud");
+  EXPECT_EQ(cloud["ScrollWithMap"], true);
+  // From 40 to 280 over 240 ticks, a pixel a tick: after n updates X = 40 + n with 240 − n left
+  // (the map change sets the view without scrolling it, so the cloud does not move with it).
+  EXPECT_DOUBLE_EQ(cloud["X"].get<double>(), 40 + 240 - cloud["MoveFrames"].get<double>());
+  EXPECT_EQ(cloud["topOpacity"], 178);  // transparency 30: 255 − 76.5, to even
+  EXPECT_EQ(cloud["bottomOpacity"], 102);
+  const nlohmann::json& panorama = state["panorama"];
+  EXPECT_EQ(panorama["Name"], "Sky");
+  EXPECT_EQ(panorama["LoopX"], true);
+  EXPECT_EQ(panorama["AutoX"], true);
+  EXPECT_EQ(panorama["SpeedX"], -3);
+  ExpectPicture(out.dir() + "100.png", "map_pictures_shown.png");
+  ExpectPicture(out.dir() + "210.png", "map_pictures_stopped.png");
+  ExpectPicture(out.dir() + "240.png", "map_pictures_field.png");
+}
+
 // A game of its own whose start map is an island of grass in an open sky: the panorama, 64 × 48
 // of eight coloured bands, loops both ways and drifts by itself; the view scrolls it on.
 TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
