@@ -26,6 +26,8 @@ int32_t WrapOffset(int64_t v, int size) {
 }  // namespace
 
 void TLcfgPanorama::Reset() {
+  coloursValid_ = false;
+  colours_.SetSize(0, 0);
   OffsetX = OffsetY = 0;
   Width = Height = 0;
   Settings = {};
@@ -54,6 +56,7 @@ void TLcfgPanorama::LoadFrame(const std::string& name) {
 
 void TLcfgPanorama::LoadFrom(const std::string& folder, const std::string& name) {
   loadedFrom_.clear();
+  coloursValid_ = false;
   if (!Settings.Enabled) {
     Width = Height = 0;
     sheet_.SetSize(0, 0);
@@ -177,7 +180,33 @@ void TLcfgPanorama::DrawCell(TOrvaneBoard& board, int x, int y, int shakeY, int 
   const int64_t sx = FloorMod(int64_t{OffsetX} / 32 + Width + x - shakeX, Width);
   const int64_t sy = FloorMod(int64_t{OffsetY} / 32 + Height + y - shakeY, Height);
   const int left = static_cast<int>(sx), top = static_cast<int>(sy);
-  board.Draw(x, y, sheet_, {left, top, left + kMargin, top + kMargin});
+  const TRect piece{left, top, left + kMargin, top + kMargin};
+  if (PrepareColours(board))
+    board.CopyFrom(x, y, colours_, piece);
+  else
+    board.Draw(x, y, sheet_, piece);
+}
+
+bool TLcfgPanorama::PrepareColours(const TOrvaneBoard& board) {
+  if (sheet_.Transparent || sheet_.Opacity < 255 ||
+      int64_t{sheet_.Width()} * sheet_.Height() > kColourCacheLimit)
+    return false;
+  // As a draw onto the board would: the sheet first takes the board's brightness.
+  if (sheet_.Brightness != board.Brightness) {
+    sheet_.Brightness = board.Brightness;
+    sheet_.UpdatePalette();
+  }
+  if (coloursValid_ && coloursFrom_ == sheet_.Palette16) return true;
+  colours_.SetSize(sheet_.Width(), sheet_.Height());
+  for (int y = 0; y < sheet_.Height(); ++y) {
+    const uint8_t* from = sheet_.ScanLine(y);
+    uint16_t* to = colours_.ScanLine(y);
+    for (int x = 0; x < sheet_.Width(); ++x)
+      to[x] = sheet_.Palette16[from[x]];
+  }
+  coloursFrom_ = sheet_.Palette16;
+  coloursValid_ = true;
+  return true;
 }
 
 void TLcfgPanorama::WriteState(nlohmann::json& out) const {

@@ -2,6 +2,7 @@
 // battle's background layers), with its scroll offsets and its own and the map's scrolling.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "data/Catalog.h"
 #include "graphics/GR_ChipSet.h"
+#include "graphics/OrvaneBoard.h"
 #include "graphics/OrvaneSheet.h"
 
 namespace velkor {
@@ -34,6 +36,9 @@ class TLcfgPanorama : public TCatalogBaseItem {
  public:
   // The repeated margin at the right and the bottom of the sheet, one map cell.
   static constexpr int kMargin = 16;
+  // An opaque panorama up to this many sheet pixels is kept in board colours as well, so each
+  // cell is a plain copy (one screen's worth of cells is drawn every frame).
+  static constexpr int64_t kColourCacheLimit = 1 << 20;
   // Speeds beyond this scroll more than any image per tick.
   static constexpr int kSpeedLimit = 1 << 15;
 
@@ -85,8 +90,14 @@ class TLcfgPanorama : public TCatalogBaseItem {
  private:
   void LoadFrom(const std::string& folder, const std::string& name);
   void FitAxis(bool horizontal);
+  // The sheet in the board's colours, up to date with the sheet's colour table; false when the
+  // sheet is drawn as it is (transparent, translucent or too large to keep twice).
+  bool PrepareColours(const TOrvaneBoard& board);
 
   TOrvaneSheet sheet_;
+  TOrvaneBoard colours_;
+  std::array<uint16_t, 256> coloursFrom_{};  // the colour table colours_ was made with
+  bool coloursValid_ = false;
   std::string loadedFrom_;  // the folder of the image in the sheet, for the dump
   int64_t viewX_ = 0, viewY_ = 0;
 };

@@ -197,6 +197,46 @@ TEST_F(PanoramaTest, HugeOffsetsAndShakesOnSixteenPixelsStayInsideTheSheet) {
   }
 }
 
+// Each cell looks exactly as the sheet drawn onto the board would: in the screen's tone, at the
+// board's brightness, again after either changes, and with index 0 left out when transparent.
+TEST_F(PanoramaTest, CellsShowTheSheetInTheScreensColours) {
+  Load("Sky", 64, 40, true);
+  auto expectSameAsSheetDraw = [&](int brightness, const char* what) {
+    SCOPED_TRACE(what);
+    TOrvaneBoard board(48, 48), reference(48, 48);
+    board.Brightness = reference.Brightness = brightness;
+    for (TOrvaneBoard* b : {&board, &reference})
+      b->FillRect(b->BoundsRect(), 200, 10, 90);
+    panorama.SetOffsetX(37 * 32);
+    for (int y = -8; y < 48; y += 16)
+      for (int x = -3; x < 48; x += 16) {
+        panorama.DrawCell(board, x, y, 0, 0);
+        const int sx = (37 + 64 + x) % 64, sy = (40 + y) % 40;
+        reference.Draw(x, y, panorama.Sheet(), {sx, sy, sx + 16, sy + 16});
+      }
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x)
+        ASSERT_EQ(board.Pixel(x, y), reference.Pixel(x, y)) << x << "," << y;
+  };
+  expectSameAsSheetDraw(100, "neutral");
+  panorama.Sheet().ScreenColor.SetAll(40, 130, 90, 60, 31, 0, 0, 8, true);
+  expectSameAsSheetDraw(100, "toned and flashed");
+  expectSameAsSheetDraw(70, "darker board");
+  panorama.Sheet().ScreenColor.SetAll(100, 100, 100, 100, 0, 0, 0, 0, true);
+  expectSameAsSheetDraw(100, "neutral again");
+  TOrvaneBitmap holes = Pattern(64, 40);
+  for (int y = 0; y < 40; y += 3)
+    for (int x = y % 5; x < 64; x += 5)
+      holes.ScanLine(y)[x] = 0;
+  WriteImage("Panorama/Holes.png", holes);
+  TPanoramaSettings s = panorama.Settings;
+  s.Name = "Holes";
+  s.Transparent = true;
+  panorama.Set(s);
+  panorama.LoadImage();
+  expectSameAsSheetDraw(100, "transparent");
+}
+
 TEST_F(PanoramaTest, TheDumpNamesTheImageAndItsScroll) {
   Load("Sky", 64, 32, true);
   panorama.SetOffsetX(40);
