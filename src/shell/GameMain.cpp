@@ -15,6 +15,8 @@
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
 #include "graphics/MessageDump.h"
@@ -88,6 +90,7 @@ void RegisterShellState() {
   });
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
+  RegisterStateSection("pictures", [](nlohmann::json& j) { GamePicture->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("battlers",
@@ -96,6 +99,7 @@ void RegisterShellState() {
   RegisterStateSection("parallel", [](nlohmann::json& j) { DumpParallel(j); });
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
+  RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -105,8 +109,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "interpreter",
-                           "parallel", "message", "input"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
+                           "battlers", "interpreter", "parallel", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -247,6 +251,8 @@ void TFormLcfGameMain::FormShow() {
   screen_->SetAnimations(&dataBase_->Animation);
   screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
+  pictures_ = std::make_unique<TLcfgPicture>();
+  GamePicture = pictures_.get();
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
@@ -261,6 +267,8 @@ void TFormLcfGameMain::FormShow() {
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -308,8 +316,12 @@ void TFormLcfGameMain::FormDestroy() {
   scripter_.reset();
   GameCommonEvents = nullptr;
   commonEvents_.reset();
+  GamePanorama = nullptr;
+  panorama_.reset();
   GameMap = nullptr;
   mapState_.reset();
+  GamePicture = nullptr;
+  pictures_.reset();
   GameScreen = nullptr;
   screen_.reset();
   GameMonsters = nullptr;
@@ -342,6 +354,8 @@ void TFormLcfGameMain::ResetGame() {
   screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
+  pictures_->Reset();
+  panorama_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))
