@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/LGD_Player.h"
 #include "data/LD_Animation.h"
 #include "data/LD_Animation2.h"
 #include "data/LD_Battle.h"
@@ -26,6 +27,7 @@
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor::test {
@@ -110,6 +112,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSystem>("TLcfSystem"),
       Entry<TLcfgSystem>("TLcfgSystem"),
       Entry<TLcfgMap>("TLcfgMap"),
+      Entry<TLcfgPartyInfo>("TLcfgPartyInfo"),
+      Entry<TLcfgPlayerItem>("TLcfgPlayerItem"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),
