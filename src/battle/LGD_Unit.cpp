@@ -660,8 +660,9 @@ bool TLcfgUnitItem::SkillAffects(const TLcfSkillItem& skill) const {
   if (!IsEffectSkill(skill)) return false;
   if (skill.Scope == 0 || skill.Scope == 1) return IsAlive();
   if (!IsAlive()) return skill.Conditions.At(kDeathCondition) != 0;
-  if (skill.AffectHp || skill.AffectSp || skill.AffectAttack || skill.AffectDefense ||
-      skill.AffectSpirit || skill.AffectAgility)
+  // On an ally a skill restores HP and SP: at their maximum it would change nothing there.
+  if ((skill.AffectHp && Hp < MaxHp()) || (skill.AffectSp && Sp < MaxSp()) ||
+      skill.AffectAttack || skill.AffectDefense || skill.AffectSpirit || skill.AffectAgility)
     return true;
   for (int c = 1; c <= skill.Conditions.Usable(); ++c)
     if (skill.Conditions.At(c) && HasCondition(c)) return true;
@@ -681,10 +682,12 @@ int TLcfgUnitItem::GaugeIncrement(int agilitySum) const {
   return static_cast<int>(std::clamp<int64_t>(gain * GaugeSpeedFactor / 100, 0, INT32_MAX));
 }
 
-void TLcfgUnitItem::AdvanceGauge(int agilitySum) {
+bool TLcfgUnitItem::AdvanceGauge(int agilitySum) {
   int64_t g = std::clamp<int64_t>(int64_t{Gauge} + GaugeIncrement(agilitySum), 0, INT32_MAX);
-  if (IsHero() && g > GaugeMax) g = std::max(0, GaugeMax);
+  bool ready = g > GaugeMax;
+  if (IsHero() && ready) g = std::max(0, GaugeMax);
   Gauge = static_cast<int32_t>(g);
+  return ready;
 }
 
 void TLcfgUnitItem::SetStartGauge(int formation, bool firstStrike) {

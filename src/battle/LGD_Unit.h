@@ -262,8 +262,9 @@ class TLcfgUnitItem : public TCatalogItem {
 
   // Gauge points gained per frame for the agility sum s of all present battlers; never 0.
   int GaugeIncrement(int agilitySum) const;
-  // Adds one frame's gain, saturating at 2^31 - 1; a hero stops at GaugeMax.
-  void AdvanceGauge(int agilitySum);
+  // Adds one frame's gain, saturating at 2^31 - 1; a hero stops at GaugeMax. True when the
+  // gain took the gauge past GaugeMax (the battler is ready).
+  bool AdvanceGauge(int agilitySum);
   bool GaugeReady() const { return Gauge > GaugeMax; }
   // The gauge a battle starts with in a formation; firstStrike is the battle set-up's. An
   // incapacitated hero keeps its value, an absent monster starts at 0.
