@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/LGD_Monster.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "shell/Errors.h"
+#include "shell/Random.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
@@ -876,8 +878,183 @@ int TLcfgPlayerItem::BattleCommandAt(int index) const {
 
 // Auto-battle --------------------------------------------------------------------------------
 
+namespace {
+
+bool IsEffect(const TLcfSkillItem& skill) {
+  return skill.Type == 0 || skill.Type > 3;
+}
+
+int MonsterSlots() {
+  return GameMonsters ? GameMonsters->Count() : 0;
+}
+
+TLcfgUnitItem* MonsterSlot(int slot) {
+  return GameMonsters ? GameMonsters->MonsterAt(slot) : nullptr;
+}
+
+// The first alive monster in slot order is the one attacks and skills favour.
+bool FirstAliveMonster(int slot) {
+  for (int s = 0; s < slot; ++s)
+    if (const TLcfgUnitItem* m = MonsterSlot(s); m && m->IsAlive()) return false;
+  const TLcfgUnitItem* m = MonsterSlot(slot);
+  return m && m->IsAlive();
+}
+
+int PartySize() {
+  return GamePartyInfo ? GamePartyInfo->MemberCount() : 0;
+}
+
+TLcfgUnitItem* PartyMember(int position) {
+  return GamePartyInfo ? GamePartyInfo->Member(position) : nullptr;
+}
+
+// Index of the first largest value; 0 when all are equal (or there are none).
+int BestIndex(const std::vector<double>& ratings) {
+  int best = 0;
+  double top = 0;
+  for (size_t i = 0; i < ratings.size(); ++i)
+    if (ratings[i] > top) {
+      top = ratings[i];
+      best = static_cast<int>(i);
+    }
+  return best;
+}
+
+}  // namespace
+
+double TLcfgPlayerItem::SingleTargetRating(const TLcfSkillItem& skill,
+                                           const TLcfgUnitItem& target, bool firstMonster) const {
+  const int cost = SkillCost(skill);
+  const int maxSp = MaxSp();
+  if (skill.Scope >= 2) {
+    if (!target.IsAlive())
+      return skill.Conditions.At(kDeathCondition) ? skill.Power / 1000.0 + 1 : 0.0;
+    if (!skill.AffectHp || target.MaxHp() <= 0) return 0;
+    const int effect = std::min(SkillEffect(skill, target), target.MaxHp() - target.Hp);
+    double x = static_cast<double>(effect) / target.MaxHp();
+    if (maxSp > 0) x = std::max(0.0, x - static_cast<double>(cost) / maxSp * 0.125);
+    return x;
+  }
+  if (!target.IsAlive() || !skill.AffectHp) return 0;
+  double x = static_cast<double>(std::min(SkillEffect(skill, target), target.Hp)) / target.Hp;
+  if (x == 1) x = 1.5;
+  if (maxSp > 0) x = std::max(0.0, x - static_cast<double>(cost) / maxSp * 0.25);
+  return firstMonster ? x * 1.5 + 0.5 : x;
+}
+
+double TLcfgPlayerItem::SkillRating(const TLcfSkillItem& skill) const {
+  if (!CanUseSkill(skill.Id()) || !IsEffect(skill)) return 0;
+  double rating = 0;
+  switch (skill.Scope) {
+    case 0:
+    case 1:
+      for (int s = 0; s < MonsterSlots(); ++s) {
+        const double r = SingleTargetRating(skill, *MonsterSlot(s), FirstAliveMonster(s));
+        rating = skill.Scope == 0 ? std::max(rating, r) : rating + r;
+      }
+      break;
+    case 2:
+      rating = SingleTargetRating(skill, *this, false);
+      break;
+    default:
+      for (int p = 0; p < PartySize(); ++p)
+        if (const TLcfgUnitItem* member = PartyMember(p)) {
+          const double r = SingleTargetRating(skill, *member, false);
+          rating = skill.Scope == 3 ? std::max(rating, r) : rating + r;
+        }
+      break;
+  }
+  return rating > 0 ? rating + Random(100) / 100.0 : rating;
+}
+
+double TLcfgPlayerItem::AttackRating(const TLcfgUnitItem& monster, bool firstMonster) const {
+  if (!monster.IsAlive()) return 0;
+  double x = static_cast<double>(std::min(HandAttackDamage(monster), monster.Hp)) / monster.Hp;
+  if (x == 1) x = 1.5;
+  if (firstMonster) x = x * 1.5 + 0.5;
+  return x > 0 ? Random(100) / 100.0 + x * 1.5 : 0.0;
+}
+
+// A random slot of an empty side, or the best of no monsters, is no action at all.
 void TLcfgPlayerItem::ChooseAction() {
   Action.Clear();
+  if (!CanAct()) return;
+  const int slots = MonsterSlots();
+  if (AttacksOtherSideAtRandom() || AttacksOwnSideAtRandom()) {
+    const bool atMonsters = AttacksOtherSideAtRandom();
+    const int count = atMonsters ? slots : PartySize();
+    if (count <= 0) return;
+    Action.Kind = TLcfgUnitActItem::kBasic;
+    Action.Basic = TLcfgUnitActItem::kAttack;
+    Action.TargetMode = atMonsters ? TLcfgUnitActItem::kOneMonster : TLcfgUnitActItem::kOneHero;
+    Action.TargetIndex = Random(count);
+    return;
+  }
+  if (slots <= 0) return;
+  CurrentHand = FirstHand();
+  const TLcfSkillItem* chosen = nullptr;
+  double best = 0;
+  std::vector<std::pair<const TLcfSkillItem*, double>> rated;
+  for (int id : Skills)
+    if (const TLcfSkillItem* skill = DataBase ? DataBase->Skill.FindItem(id) : nullptr)
+      rated.emplace_back(skill, SkillRating(*skill));
+  for (const auto& [skill, rating] : rated)
+    best = std::max(best, rating);
+  std::vector<double> attack(static_cast<size_t>(slots), 0.0);
+  double attackBest = 0;
+  for (int s = 0; s < slots; ++s) {
+    attack[static_cast<size_t>(s)] = AttackRating(*MonsterSlot(s), FirstAliveMonster(s));
+    attackBest = std::max(attackBest, attack[static_cast<size_t>(s)]);
+  }
+  if (attackBest < best)
+    for (const auto& [skill, rating] : rated)
+      if (rating == best) {
+        chosen = skill;
+        break;
+      }
+  if (!chosen) {
+    Action.Kind = TLcfgUnitActItem::kBasic;
+    Action.Basic = TLcfgUnitActItem::kAttack;
+    if (WeaponAttacksAll()) {
+      Action.TargetMode = TLcfgUnitActItem::kAllMonsters;
+    } else {
+      Action.TargetMode = TLcfgUnitActItem::kOneMonster;
+      Action.TargetIndex = BestIndex(attack);
+    }
+    return;
+  }
+  Action.Kind = TLcfgUnitActItem::kSkill;
+  Action.SkillId = chosen->Id();
+  switch (chosen->Scope) {
+    case 0: {
+      std::vector<double> ratings;
+      for (int s = 0; s < slots; ++s)
+        ratings.push_back(SingleTargetRating(*chosen, *MonsterSlot(s), FirstAliveMonster(s)));
+      Action.TargetMode = TLcfgUnitActItem::kOneMonster;
+      Action.TargetIndex = BestIndex(ratings);
+      break;
+    }
+    case 1:
+      Action.TargetMode = TLcfgUnitActItem::kAllMonsters;
+      break;
+    case 2:
+      Action.TargetMode = TLcfgUnitActItem::kOneHero;
+      Action.TargetIndex = std::max(0, GamePartyInfo ? GamePartyInfo->IndexOf(Id()) : 0);
+      break;
+    case 3: {
+      std::vector<double> ratings;
+      for (int p = 0; p < PartySize(); ++p) {
+        const TLcfgUnitItem* member = PartyMember(p);
+        ratings.push_back(member ? SingleTargetRating(*chosen, *member, false) : 0.0);
+      }
+      Action.TargetMode = TLcfgUnitActItem::kOneHero;
+      Action.TargetIndex = BestIndex(ratings);
+      break;
+    }
+    default:
+      Action.TargetMode = TLcfgUnitActItem::kAllHeroes;
+      break;
+  }
 }
 
 // Catalog ------------------------------------------------------------------------------------

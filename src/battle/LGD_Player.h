@@ -15,6 +15,7 @@ namespace velkor {
 class TLcfPlayerItem;
 class TLcfJobItem;
 class TLcfItemItem;
+class TLcfSkillItem;
 struct TLcfBattlerTraits;
 
 // Where the level-up and skill-learned lines go; an empty line ends a page. The message
@@ -174,6 +175,13 @@ class TLcfgPlayerItem : public TLcfgUnitItem {
   const TLcfItemItem* HandWeapon() const;
   // The slot the first attack uses (0, or 1 when slot 0 is empty and slot 1 holds a weapon).
   int FirstHand() const;
+
+  // Auto-battle ratings: a skill on one target (firstMonster: the first alive monster in slot
+  // order), a skill over its whole scope, a normal attack on a monster.
+  double SingleTargetRating(const TLcfSkillItem& skill, const TLcfgUnitItem& target,
+                            bool firstMonster) const;
+  double SkillRating(const TLcfSkillItem& skill) const;
+  double AttackRating(const TLcfgUnitItem& monster, bool firstMonster) const;
 
   // A step on the map: poison and the like would act here; no condition rule asks for
   // anything per step yet.

@@ -4,7 +4,9 @@
 
 #include <climits>
 
+#include "battle/LGD_Monster.h"
 #include "shell/Errors.h"
+#include "support/ScriptedRandom.h"
 #include "support/HeroWorld.h"
 
 namespace velkor {
@@ -493,6 +495,91 @@ TEST_F(PlayerTest, SaveRecordRoundTripsAndAbsentChunksReadAsDefaults) {
   aren.LowerLevel(10);
   back.LoadFromBytes(aren.SaveToBytes());
   EXPECT_EQ(back.Level, 1);
+}
+
+// Two monsters of 100 HP against Aren (attack 11 at level 1) in a running battle; skills
+// without variance, so the scripted draws are only the ratings' random parts.
+class AutoBattleTest : public PlayerTest {
+ protected:
+  AutoBattleTest() : saved_(GameMonsters) {
+    for (int id = 1; id <= 4; ++id)
+      world.db.Skill.FindItem(id)->Variance = 0;
+    TLcfMonsterItem& slime = *world.db.Monster.ItemById(1);
+    slime.MaxHp = 100;
+    slime.Defense = 4;
+    TLcfMonGroupItem& group = *world.db.MonGroup.ItemById(1);
+    group.Members.Clear();
+    for (int i = 0; i < 2; ++i)
+      group.Members.AddItem()->MonsterId = 1;
+    {
+      hw::ScriptedRandom quiet;
+      monsters.SetupFromGroup(1, {});
+    }
+    GameMonsters = &monsters;
+    world.system.Scene = 2;
+  }
+  ~AutoBattleTest() override { GameMonsters = saved_; }
+  TLcfgMonsterItem& Slot(int i) { return *monsters.MonsterAt(i); }
+
+  TLcfgMonster monsters;
+  TLcfgMonster* saved_;
+};
+
+TEST_F(AutoBattleTest, AttacksTheBestRatedMonsterWithoutAUsableSkill) {
+  // Damage (11 div 2 − 4 div 4) × 125 / 100 = 5. Slot 0 (64 HP, first alive):
+  // (5/64 × 1.5 + 0.5) × 1.5 = 0.93 + draw; slot 1 (4 HP): 1 → 1.5, × 1.5 = 2.25 + draw.
+  Slot(0).Hp = 64;
+  Slot(1).Hp = 4;
+  hw::ScriptedRandom draws({99, 0});
+  aren.ChooseAction();
+  EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kBasic);
+  EXPECT_EQ(aren.Action.Basic, TLcfgUnitActItem::kAttack);
+  EXPECT_EQ(aren.Action.TargetMode, TLcfgUnitActItem::kOneMonster);
+  EXPECT_EQ(aren.Action.TargetIndex, 1);
+  // Healing at full HP rates 0 and draws nothing: one draw per monster.
+  EXPECT_EQ(draws.Ranges(), std::vector<int>({100, 100}));
+}
+
+TEST_F(AutoBattleTest, ATieGoesToTheAttack) {
+  // Fire of power 0 rates 0 on each monster, the first alive one 0 × 1.5 + 0.5, plus 0.25.
+  // An attack of damage 0 (defense 40) rates (0 × 1.5 + 0.5) × 1.5 = 0.75 on slot 0.
+  TLcfSkillItem& fire = *world.db.Skill.FindItem(2);
+  fire.Power = 0;
+  fire.SpCost = 0;
+  aren.LearnSkill(2);
+  world.db.Monster.FindItem(1)->Defense = 40;
+  {
+    hw::ScriptedRandom draws({25, 0});
+    aren.ChooseAction();
+    EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kBasic);
+    EXPECT_EQ(draws.Ranges(), std::vector<int>({100, 100}));
+  }
+  {
+    hw::ScriptedRandom draws({26, 0});  // the skill now rates higher
+    aren.ChooseAction();
+    EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kSkill);
+    EXPECT_EQ(aren.Action.SkillId, 2);
+    EXPECT_EQ(aren.Action.TargetMode, TLcfgUnitActItem::kOneMonster);
+    EXPECT_EQ(aren.Action.TargetIndex, 0);
+  }
+}
+
+TEST_F(AutoBattleTest, NoMonsterOrNoActingMeansNoAction) {
+  monsters.Clear();
+  hw::ScriptedRandom draws;
+  aren.ChooseAction();
+  EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kNone);
+  // Attacking the other side at random with nobody there.
+  TLcfStatusItem& confusion = *world.db.Status.ItemById(3);
+  confusion.Restriction = 2;
+  confusion.Persistence = 1;
+  aren.AddCondition(3);
+  aren.ChooseAction();
+  EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kNone);
+  EXPECT_TRUE(draws.Ranges().empty());
+  aren.AddCondition(1);
+  aren.ChooseAction();
+  EXPECT_EQ(aren.Action.Kind, TLcfgUnitActItem::kNone);
 }
 
 }  // namespace
