@@ -43,6 +43,14 @@ TEST_F(PlayerTest, ExperienceCurveByHand) {
   EXPECT_EQ(brin.ExpForLevel(90), 10000000);
   EXPECT_EQ(brin.MaxReachableLevel(), 89);
   EXPECT_EQ(aren.MaxReachableLevel(), 99);
+  // A falling sum: at level 51, v_1 = 50 × 210 000 − 100 000 = 10 400 000 passes the limit
+  // although v_50 is far below 0.
+  TLcfBattlerTraits& cora = world.db.Player.FindItem(3)->Traits;
+  cora.ExpBase = 210000;
+  cora.ExpExtra = -100000;
+  EXPECT_EQ(world.Hero(3).ExpForLevel(51), 10000000);
+  // At level 2 the only sum is 210 000 − 100 000.
+  EXPECT_EQ(world.Hero(3).ExpForLevel(2), 110000);
 }
 
 TEST_F(PlayerTest, FinalAndInitialLevelsAreReadIntoTheirRange) {
