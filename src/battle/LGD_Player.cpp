@@ -922,8 +922,8 @@ int BestIndex(const std::vector<double>& ratings) {
 
 }  // namespace
 
-double TLcfgPlayerItem::SingleTargetRating(const TLcfSkillItem& skill,
-                                           const TLcfgUnitItem& target, bool firstMonster) const {
+double TLcfgPlayerItem::SingleTargetRating(const TLcfSkillItem& skill, const TLcfgUnitItem& target,
+                                           bool firstMonster) const {
   const int cost = SkillCost(skill);
   const int maxSp = MaxSp();
   if (skill.Scope >= 2) {

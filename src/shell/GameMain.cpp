@@ -29,6 +29,7 @@
 #include "shell/TestScenes.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/PartyState.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -201,6 +202,8 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  party_ = std::make_unique<TLcfgPartyState>();
+  party_->Reset();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -238,6 +241,7 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  party_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -267,6 +271,7 @@ void TFormLcfGameMain::ResetGame() {
   draw_->PresentFrame();
   system_->Reset();
   screen_->Reset();
+  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -6,8 +6,8 @@
 
 #include "battle/LGD_Monster.h"
 #include "shell/Errors.h"
-#include "support/ScriptedRandom.h"
 #include "support/HeroWorld.h"
+#include "support/ScriptedRandom.h"
 
 namespace velkor {
 namespace {

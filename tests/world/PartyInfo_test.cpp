@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "support/HeroWorld.h"
+#include "world/PartyDump.h"
 
 namespace velkor {
 namespace {
@@ -260,6 +261,30 @@ TEST_F(PartyInfoTest, SaveRecordKeepsMembersStockAndAlwaysWritesTheCounts) {
   EXPECT_EQ(back.Gold, 1234);
   EXPECT_EQ(back.TimerSeconds(2), 3);
   EXPECT_TRUE(back.Timer(2)->Visible);
+}
+
+TEST_F(PartyInfoTest, DumpShowsMembersHeroesStockAndTimers) {
+  party.AddMember(3);
+  party.GainItem(hw::kPotion, 2);
+  party.GainGold(77);
+  party.SetTimer(1, 2);
+  world.Hero(3).SetEquipmentRaw(0, hw::kSword);
+  nlohmann::json j;
+  DumpPartyState(party, world.players, j);
+  EXPECT_EQ(j["members"], nlohmann::json({1, 3}));
+  ASSERT_EQ(j["heroes"].size(), 4u);
+  const nlohmann::json& cora = j["heroes"][2];
+  EXPECT_EQ(cora["name"], "Cora");
+  EXPECT_EQ(cora["Level"], 1);
+  EXPECT_EQ(cora["MaxHp"], 110);
+  EXPECT_EQ(cora["Attack"], 11 + 10);
+  EXPECT_EQ(cora["Equipment"], nlohmann::json({hw::kSword, 0, 0, 0, 0}));
+  EXPECT_EQ(cora["commands"], nlohmann::json({1, 2, 3, 4, 0, 0}));
+  EXPECT_EQ(cora["sprite"]["index"], 2);
+  EXPECT_EQ(j["stock"], nlohmann::json::parse(R"([{"id":8,"count":2,"uses":0}])"));
+  EXPECT_EQ(j["Gold"], 77);
+  EXPECT_EQ(j["timers"][0]["Frames"], 179);
+  EXPECT_EQ(j["timers"][0]["Seconds"], 2);
 }
 
 }  // namespace

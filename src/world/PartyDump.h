@@ -1,0 +1,16 @@
+// The headless state dump's "party" section: the members in order, every runtime hero, the
+// stock, gold, timers and counters.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace velkor {
+
+class TLcfgPartyInfo;
+class TLcfgPlayer;
+class TLcfgPlayerItem;
+
+void DumpHero(const TLcfgPlayerItem& hero, nlohmann::json& j);
+void DumpPartyState(const TLcfgPartyInfo& party, const TLcfgPlayer& heroes, nlohmann::json& j);
+
+}  // namespace velkor
