@@ -232,6 +232,9 @@ void TLcfgPlayerItem::Clear() {
     if (initial[s] && CanEquip(s, initial[s])) Equipment[s] = initial[s];
   for (int s = 0; s < kSlots; ++s)
     if (const TLcfItemItem* item = EquippedItem(s)) AddForcedConditions(*item);
+  // The hero's own curve gives the starting HP and SP; an initial class with lower maxima
+  // must not leave them above.
+  LimitHpSp();
 }
 
 // Names and graphics ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattlerDump.h"
 #include "battle/LGD_Player.h"
 #include "data/CatalogJson.h"
 #include "shell/Settings.h"
@@ -25,30 +26,19 @@ nlohmann::json TimerJson(const TLcfPartyTimer& t) {
 
 }  // namespace
 
+// The battler's fields, then what only a hero has.
 void DumpHero(const TLcfgPlayerItem& hero, nlohmann::json& j) {
+  DumpBattler(hero, j);
   std::string name;
   hero.GetName(name);
-  j["id"] = hero.Id();
-  j["name"] = Text(name);
-  j["title"] = Text(hero.Title());
+  j["Name"] = Text(name);
+  j["Title"] = Text(hero.Title());
   j["Level"] = hero.Level;
   j["Exp"] = hero.Exp;
-  j["Hp"] = hero.Hp;
-  j["Sp"] = hero.Sp;
-  j["MaxHp"] = hero.MaxHp();
-  j["MaxSp"] = hero.MaxSp();
-  j["Attack"] = hero.EffectiveAttack();
-  j["Defense"] = hero.EffectiveDefense();
-  j["Spirit"] = hero.EffectiveSpirit();
-  j["Agility"] = hero.EffectiveAgility();
   j["ClassId"] = hero.ClassId;
   j["classInEffect"] = hero.EffectiveClassId();
   j["Equipment"] = std::vector<int>(hero.Equipment, hero.Equipment + TLcfgPlayerItem::kSlots);
   j["Skills"] = hero.Skills;
-  nlohmann::json conditions = nlohmann::json::object();
-  for (int id = 1; id <= hero.Conditions.Count; ++id)
-    if (int turns = hero.ConditionTurns(id)) conditions[std::to_string(id)] = turns;
-  j["conditions"] = conditions;
   j["Row"] = hero.Row;
   std::vector<int> commands;
   for (int row = 0; row < 6; ++row)

@@ -1,5 +1,5 @@
-// The headless state dump's "party" section: the members in order, every runtime hero, the
-// stock, gold, timers and counters.
+// The headless state dump's "party" section: the members in order, every runtime hero (its
+// battler fields and its own), the stock, gold, timers and counters.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -274,7 +274,7 @@ TEST_F(PartyInfoTest, DumpShowsMembersHeroesStockAndTimers) {
   EXPECT_EQ(j["members"], nlohmann::json({1, 3}));
   ASSERT_EQ(j["heroes"].size(), 4u);
   const nlohmann::json& cora = j["heroes"][2];
-  EXPECT_EQ(cora["name"], "Cora");
+  EXPECT_EQ(cora["Name"], "Cora");
   EXPECT_EQ(cora["Level"], 1);
   EXPECT_EQ(cora["MaxHp"], 110);
   EXPECT_EQ(cora["Attack"], 11 + 10);
