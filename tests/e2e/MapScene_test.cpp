@@ -49,10 +49,12 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(map["id"], 1);
   EXPECT_EQ(map["width"], 30);
   EXPECT_EQ(map["tilesetImage"], "World");
-  // Start (13, 11): 13 × 256 − 2304 = 1024 and 11 × 256 − 1792 = 1024; then ten frames right at
-  // a pixel (16) each: 1184; ten frames down at four pixels: 1024 + 640, held at the bottom edge
-  // 20 × 256 − 15 × 256 = 1280.
-  EXPECT_EQ(map["scrollX"], 1184);
+  // The stand-in starts on (13, 11); right held 10 frames begins a step to (14, 11), which ends
+  // on its own; down then steps to (14, 12). The view follows: 14 × 256 − 2304 = 1280 and
+  // 12 × 256 − 1792 = 1280, which is also the bottom edge 20 × 256 − 15 × 256.
+  EXPECT_EQ(state["testScene"]["hero"]["x"], 14);
+  EXPECT_EQ(state["testScene"]["hero"]["y"], 12);
+  EXPECT_EQ(map["scrollX"], 1280);
   EXPECT_EQ(map["scrollY"], 1280);
   const nlohmann::json& screen = state["screen"];
   EXPECT_EQ(screen["WeatherKind"], 1);  // rain, pressed three times: strength 0, 1, 2
@@ -75,7 +77,7 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   ExpectPicture(out.dir() + "230.png", "map_village_effects.png");
 }
 
-TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
+TEST(MapScene, TheCancelKeyWalksTheTreeToTheLoopingIsland) {
   testing::TempDir out;
   // The village's start view after the fade-in and 48 ticks later (water and animated tiles
   // moving), the cave on two frames of its animated tiles, the island repeated.
@@ -86,9 +88,9 @@ TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
   EXPECT_EQ(map["width"], 18);
   EXPECT_EQ(map["height"], 13);
   EXPECT_EQ(map["scrollType"], 3);
-  // Centred: 18 × 128 − 2560 = −256 and 13 × 128 − 1920 = −256, wrapped on both looping axes to
-  // 18 × 256 − 256 = 4352 and 13 × 256 − 256 = 3072.
-  EXPECT_EQ(map["scrollX"], 4352);
+  // The stand-in on the middle tile (9, 6): 9 × 256 − 2304 = 0 and 6 × 256 − 1792 = −256,
+  // wrapped on the looping axis to 13 × 256 − 256 = 3072.
+  EXPECT_EQ(map["scrollX"], 0);
   EXPECT_EQ(map["scrollY"], 3072);
   ExpectPicture(out.dir() + "60.png", "map_village_start.png");
   ExpectPicture(out.dir() + "108.png", "map_village_48_later.png");
