@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_Animation.h"
 #include "data/LD_DataBase.h"
@@ -11,7 +12,6 @@
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
 #include "graphics/LGD_Screen.h"
-#include "shell/FloorDivision.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
@@ -19,43 +19,22 @@
 #include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_MapDrawing.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
 
 namespace {
 
-// Stands in for the hero until the party exists: held arrows step it, a completed step and
-// every frame standing still run the own-tile touch checks, a refused step the front ones, and
-// the decision key the decision checks.
-class TStandInHero : public TLcfgCharacter {
+// Until the main menu exists, scene 1 hands straight back to the scene that asked for it.
+class TMenuStandIn : public TLcfScene {
  public:
-  void DecideMovement() override {
-    RunRoute(ForcedRoute, ForcedIndex, true);
-    if (ForcedActive || Stepping()) return;
-    GameMap->StartHere(TLcfgEventItem::kEventTouch, false);
-    static constexpr int kDirections[10] = {-1, -1,        kDirDown, -1,     kDirLeft,
-                                            -1, kDirRight, -1,       kDirUp, -1};
-    const int held = GameInput->Direction;
-    const int direction = held >= 0 && held < 10 ? kDirections[held] : -1;
-    if (direction >= 0 && !StepToward(direction)) GameMap->CheckHeroBlocked();
-    if (!Stepping() && GameInput->IsPressed(ibDecision)) GameMap->CheckDecision();
-  }
+  explicit TMenuStandIn(int back) : back_(back) {}
+  void Update() override { GameSystem->Scene = static_cast<uint8_t>(back_); }
 
-  void AdvanceStep(int amount) override {
-    const bool forced = ForcedActive != 0;
-    TLcfgCharacter::AdvanceStep(amount);
-    if (RemainingStep == 0 && !forced) GameMap->CheckHeroStepDone();
-  }
-};
-
-// Nobody has items, members or timers yet; the save rule never matches.
-class TNoParty : public TPartyQueries {
- public:
-  bool HasItem(int) const override { return false; }
-  bool HasMember(int) const override { return false; }
-  int TimerSeconds(int) const override { return 0; }
-  int32_t MapSerial() const override { return -1; }
+ private:
+  int back_;
 };
 
 class TMapTestScene : public TLcfScene {
@@ -64,7 +43,7 @@ class TMapTestScene : public TLcfScene {
     if (!entered_) return;
     UnregisterStateSection("testScene");
     GameInterpreter = {};
-    GamePartyQueries = nullptr;
+    if (SceneTable[1] == &menu_) SceneTable[1] = menuBefore_;
     if (GameMap) {
       GameMap->Hero = nullptr;
       GameMap->CharSets = nullptr;
@@ -86,17 +65,18 @@ class TMapTestScene : public TLcfScene {
       Enter();
       return;
     }
-    // One field frame: the characters in list order, then the hero, then the screen.
+    // One field frame: the characters in list order, then the hero (the view follows it),
+    // the party's timers, then the screen.
     for (int i = 0; i < GameMap->CharacterCount(); ++i)
       GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
     for (int i = 0; i < GameMap->Events.Count(); ++i)
       GameMap->Events.ItemAt(i)->Update();
-    hero_.Update();
-    FollowHero();
+    GameParty->Update();
+    GamePartyInfo->UpdateTimers();
     GameScreen->Update();
     TakeOneStart();
     bool fast = GameInput->IsHeld(ibShift);
-    if (GameInput->IsPressed(ibCancel)) EnterMap(NextMapId());
+    if (GameInput->IsPressed(ibPlus)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
   }
@@ -136,11 +116,14 @@ class TMapTestScene : public TLcfScene {
   void Enter() {
     entered_ = true;
     charSets_.Transparent = true;
-    GameMap->Hero = &hero_;
+    GameMap->Hero = GameParty;
     GameMap->CharSets = &charSets_;
     GameMap->TileGraphic = &chipSet_;
-    GamePartyQueries = &party_;
     GameInterpreter = {};
+    GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
+    // The menu request's scene returns here.
+    menuBefore_ = SceneTable[1];
+    SceneTable[1] = &menu_;
     GameScreen->SetTargets(&targets_);
     // The weather stays fixed to the map while the view moves.
     GameMap->OnViewShift = [](int dx, int dy) {
@@ -150,46 +133,19 @@ class TMapTestScene : public TLcfScene {
       if (dy < 0) GameScreen->ScrollUp(-dy);
     };
     RegisterStateSection("testScene", [this](nlohmann::json& j) { WriteState(j); });
-    if (DataBase->System.StartPartyCount() > 0) {
-      if (const TLcfPlayerItem* first =
-              DataBase->Player.FindItem(DataBase->System.StartPartyHero(0)))
-        hero_.SetGraphic(first->CharName, first->CharIndex);
-    }
-    const TLcfMapStartPosition& start = MapTree->StartPosition;
-    hero_.SetPosition(start.MapId(0), start.X(0), start.Y(0));
-    GameMap->LoadMap(true);
+    // Heroes, party and figure at their new-game state, the party on the start position.
+    GamePlayer->Reset();
+    GamePartyInfo->Reset();
+    GameParty->Clear();
+    GameParty->MoveToStart();
     ShowScene(trFade);
   }
 
-  // Another map of the tree, with the stand-in on its middle tile.
+  // Another map of the tree, with the party on its middle tile.
   void EnterMap(int mapId) {
     LoadCurrentMap(GameDir, mapId);
-    hero_.SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
-    GameMap->LoadMap(true);
+    GameParty->SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
     starts_.clear();
-  }
-
-  // The view keeps the stand-in 9 tiles from its left and 7 from its top, as far as the map
-  // allows; on a looping axis by the shorter way round.
-  void FollowHero() {
-    auto follow = [](int tile, int remaining, int sign, int offset, int32_t scroll, bool loops,
-                     int size) {
-      int64_t d = int64_t{tile} * 256 - int64_t{remaining} * sign - offset - scroll;
-      if (loops && size > 0) {
-        const int64_t span = int64_t{size} * 256;
-        d = FloorMod(d, span);
-        if (d * 2 > span) d -= span;
-      }
-      return static_cast<int>(d);
-    };
-    const int dx =
-        follow(hero_.X, hero_.RemainingStep, DirectionDx(hero_.MoveDirection), TLcfgMap::kHeroViewX,
-               GameMap->ScrollX, GameMap->LoopsH(), GameMap->Width());
-    const int dy =
-        follow(hero_.Y, hero_.RemainingStep, DirectionDy(hero_.MoveDirection), TLcfgMap::kHeroViewY,
-               GameMap->ScrollY, GameMap->LoopsV(), GameMap->Height());
-    if (dx) GameMap->ScrollRight(dx);
-    if (dy) GameMap->ScrollDown(dy);
   }
 
   // The stub interpreter: one waiting event a frame, taken in turn after the last one taken,
@@ -216,7 +172,7 @@ class TMapTestScene : public TLcfScene {
   }
 
   void WriteState(nlohmann::json& j) const {
-    j["hero"] = {{"x", hero_.X}, {"y", hero_.Y}, {"Facing", hero_.Facing}};
+    j["hero"] = {{"x", GameParty->X}, {"y", GameParty->Y}, {"Facing", GameParty->Facing}};
     nlohmann::json starts = nlohmann::json::object();
     for (const auto& [id, s] : starts_)
       starts[std::to_string(id)] = {{"count", s.count}, {"lastTick", s.lastTick}};
@@ -288,8 +244,8 @@ class TMapTestScene : public TLcfScene {
 
   TLcfChipSetGraphic chipSet_;
   TLcfCharSetGraphic charSets_;
-  TStandInHero hero_;
-  TNoParty party_;
+  TMenuStandIn menu_{6};
+  TLcfScene* menuBefore_ = nullptr;
   TMapCharacterTargets targets_{*GameMap};
   std::map<int, Starts> starts_;
   int lastTaken_ = 0;

@@ -6,6 +6,7 @@
 #include "battle/LGD_Player.h"
 #include "data/CatalogJson.h"
 #include "shell/Settings.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
 
 namespace velkor {
@@ -48,6 +49,22 @@ void DumpHero(const TLcfgPlayerItem& hero, nlohmann::json& j) {
                  {"index", hero.EffectiveCharSetIndex()},
                  {"flags", hero.EffectiveCharSetFlags()}};
   j["face"] = {{"name", Text(hero.EffectiveFaceName())}, {"index", hero.EffectiveFaceIndex()}};
+}
+
+void DumpPartyFigure(const TLcfgParty& p, nlohmann::json& j) {
+  j["MapId"] = p.MapId;
+  j["X"] = p.X;
+  j["Y"] = p.Y;
+  j["MoveDirection"] = p.MoveDirection;
+  j["Facing"] = p.Facing;
+  j["AnimFrame"] = p.AnimFrame;
+  j["RemainingStep"] = p.RemainingStep;
+  j["ViewX"] = p.ViewX;
+  j["ViewY"] = p.ViewY;
+  j["CameraFollows"] = p.CameraFollows != 0;
+  j["MenuRequested"] = p.MenuRequested != 0;
+  j["graphic"] = {
+      {"name", Text(p.GraphicName)}, {"index", p.GraphicIndex}, {"Transparency", p.Transparency}};
 }
 
 void DumpPartyState(const TLcfgPartyInfo& party, const TLcfgPlayer& heroes, nlohmann::json& j) {

@@ -49,11 +49,13 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(map["id"], 1);
   EXPECT_EQ(map["width"], 30);
   EXPECT_EQ(map["tilesetImage"], "World");
-  // The stand-in starts on (13, 11); right held 10 frames begins a step to (14, 11), which ends
-  // on its own; down then steps to (14, 12). The view follows: 14 × 256 − 2304 = 1280 and
-  // 12 × 256 − 1792 = 1280, which is also the bottom edge 20 × 256 − 15 × 256.
+  // The party starts on (13, 11) at walking speed 4, 8 frames a step; right held 10 frames
+  // steps to (14, 11), where (15, 11) refuses the next step; down held 10 frames steps to
+  // (14, 12) in frames 120..127 and begins the step to (14, 13) on frame 128.
+  // The view follows: 14 × 256 − 2304 = 1280, and 13 × 256 − 1792 = 1536 stops at the bottom
+  // edge 20 × 256 − 15 × 256 = 1280.
   EXPECT_EQ(state["testScene"]["hero"]["x"], 14);
-  EXPECT_EQ(state["testScene"]["hero"]["y"], 12);
+  EXPECT_EQ(state["testScene"]["hero"]["y"], 13);
   EXPECT_EQ(map["scrollX"], 1280);
   EXPECT_EQ(map["scrollY"], 1280);
   const nlohmann::json& screen = state["screen"];
@@ -77,7 +79,7 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   ExpectPicture(out.dir() + "230.png", "map_village_effects.png");
 }
 
-TEST(MapScene, TheCancelKeyWalksTheTreeToTheLoopingIsland) {
+TEST(MapScene, TheKeypadPlusWalksTheTreeToTheLoopingIsland) {
   testing::TempDir out;
   // The village's start view after the fade-in and 48 ticks later (water and animated tiles
   // moving), the cave on two frames of its animated tiles, the island repeated.
