@@ -29,6 +29,7 @@
 #include "shell/TestScenes.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/MenuStandIn.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -205,6 +206,7 @@ void TFormLcfGameMain::FormShow() {
   GameMap = mapState_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
+  scenes_[1] = std::make_unique<TMenuStandIn>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {

@@ -340,6 +340,7 @@ void TLcfgParty::DecideMovement() {
   if (MenuRequested) {
     MenuRequested = 0;
     if (GameSystem) {
+      MenuReturnScene = GameSystem->Scene;
       GameSystem->Scene = 1;
       GameSystem->PlaySystemSound(kSoundDecisionSlot);
     }

@@ -33,6 +33,8 @@ class TLcfgParty : public TLcfgCharacter {
   uint8_t EncounterPending;
   int32_t MapSerial, DatabaseSerial;
 
+  // The scene the menu was asked for from, where the menu returns; not saved.
+  int32_t MenuReturnScene = 0;
   // The common events whose autostart holds the hero; none until their owner sets it.
   const TLcfgCommonEvent* CommonEvents = nullptr;
 

@@ -27,23 +27,12 @@ namespace velkor {
 
 namespace {
 
-// Until the main menu exists, scene 1 hands straight back to the scene that asked for it.
-class TMenuStandIn : public TLcfScene {
- public:
-  explicit TMenuStandIn(int back) : back_(back) {}
-  void Update() override { GameSystem->Scene = static_cast<uint8_t>(back_); }
-
- private:
-  int back_;
-};
-
 class TMapTestScene : public TLcfScene {
  public:
   ~TMapTestScene() override {
     if (!entered_) return;
     UnregisterStateSection("testScene");
     GameInterpreter = {};
-    if (SceneTable[1] == &menu_) SceneTable[1] = menuBefore_;
     if (GameMap) {
       GameMap->Hero = nullptr;
       GameMap->CharSets = nullptr;
@@ -121,9 +110,6 @@ class TMapTestScene : public TLcfScene {
     GameMap->TileGraphic = &chipSet_;
     GameInterpreter = {};
     GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
-    // The menu request's scene returns here.
-    menuBefore_ = SceneTable[1];
-    SceneTable[1] = &menu_;
     GameScreen->SetTargets(&targets_);
     // The weather stays fixed to the map while the view moves.
     GameMap->OnViewShift = [](int dx, int dy) {
@@ -244,8 +230,6 @@ class TMapTestScene : public TLcfScene {
 
   TLcfChipSetGraphic chipSet_;
   TLcfCharSetGraphic charSets_;
-  TMenuStandIn menu_{6};
-  TLcfScene* menuBefore_ = nullptr;
   TMapCharacterTargets targets_{*GameMap};
   std::map<int, Starts> starts_;
   int lastTaken_ = 0;
