@@ -349,9 +349,12 @@ void TLcfgParty::DecideMovement() {
   }
   if (!GameMap) return;
   GameMap->StartHere(TLcfgEventItem::kEventTouch, false);
+  // Without a direction or the decision key the rest changes nothing, so the look for pending
+  // starts (over every event) is only made when there is something to hold back.
+  const int direction = HeldDirection();
+  if (direction < 0 && !Pressed(ibDecision)) return;
   if (AutostartPending()) return;
   Through = ThroughSetting || (TestPlayMode && GameInput && GameInput->IsHeld(ibControl));
-  const int direction = HeldDirection();
   const bool stepped = direction >= 0 && StepToward(direction);
   Through = ThroughSetting;
   if (stepped) {
