@@ -661,8 +661,8 @@ bool TLcfgUnitItem::SkillAffects(const TLcfSkillItem& skill) const {
   if (skill.Scope == 0 || skill.Scope == 1) return IsAlive();
   if (!IsAlive()) return skill.Conditions.At(kDeathCondition) != 0;
   // On an ally a skill restores HP and SP: at their maximum it would change nothing there.
-  if ((skill.AffectHp && Hp < MaxHp()) || (skill.AffectSp && Sp < MaxSp()) ||
-      skill.AffectAttack || skill.AffectDefense || skill.AffectSpirit || skill.AffectAgility)
+  if ((skill.AffectHp && Hp < MaxHp()) || (skill.AffectSp && Sp < MaxSp()) || skill.AffectAttack ||
+      skill.AffectDefense || skill.AffectSpirit || skill.AffectAgility)
     return true;
   for (int c = 1; c <= skill.Conditions.Usable(); ++c)
     if (skill.Conditions.At(c) && HasCondition(c)) return true;
@@ -724,12 +724,22 @@ void TLcfgUnitItem::StartShake(int power, int speed, int frames) {
 }
 
 void TLcfgUnitItem::ShowNumber(int value, int color) {
-  PopupWriter().Write(PopupSheet, std::to_string(value), color);
+  popupText_ = std::to_string(value);
+  popupColor_ = color;
+  popupPending_ = true;
 }
 
 void TLcfgUnitItem::ShowText(const std::string& text) {
-  PopupWriter().Write(PopupSheet, text, 0);
+  popupText_ = text;
+  popupColor_ = 0;
+  popupPending_ = true;
   PopupTimer = kPopupText;
+}
+
+void TLcfgUnitItem::RenderPopup() {
+  if (!popupPending_) return;
+  popupPending_ = false;
+  PopupWriter().Write(PopupSheet, popupText_, popupColor_);
 }
 
 void TLcfgUnitItem::UpdateEffects() {
@@ -750,6 +760,7 @@ void TLcfgUnitItem::UpdateEffects() {
   if (PopupTimer > 0 && !(IsHero() && BattleRules.EventRunning))
     PopupTimer = std::max(0, PopupTimer - 4);
   AnimationTick = static_cast<int32_t>(static_cast<uint32_t>(AnimationTick) + 1u);
+  RenderPopup();
 }
 
 int TLcfgUnitItem::PopupOffsetY() const {
@@ -758,6 +769,7 @@ int TLcfgUnitItem::PopupOffsetY() const {
 
 void TLcfgUnitItem::DrawPopup(TOrvaneBoard& board, int offsetX, int offsetY) {
   if (PopupTimer <= 0 || PopupTimer >= 128) return;
+  RenderPopup();  // only when no update came between the text and the drawing
   board.Draw(offsetX + X - 18, offsetY + Y - PopupOffsetY(), PopupSheet, TRect{0, 0, 48, 16});
 }
 

@@ -272,8 +272,12 @@ class TLcfgUnitItem : public TCatalogItem {
 
   void StartFlash(int red, int green, int blue, double strength, int frames);
   void StartShake(int power, int speed, int frames);
+  // The popup sheet is rendered from the text when it is next needed (the text may change many
+  // times in one frame, while a condition tick runs, and only the last one is ever shown).
   void ShowNumber(int value, int color);
   void ShowText(const std::string& text);
+  // Renders a pending popup text into PopupSheet.
+  void RenderPopup();
   void UpdateEffects();
   // Draws nothing while the timer waits or has run out.
   void DrawPopup(TOrvaneBoard& board, int offsetX, int offsetY);
@@ -296,6 +300,10 @@ class TLcfgUnitItem : public TCatalogItem {
   int Effective(int base, int bonus, Pick affects, bool allConditions) const;
   void ResetAfterDeath();
   void Popup(int value, int color, int timer);
+
+  std::string popupText_;
+  int popupColor_ = 0;
+  bool popupPending_ = false;
 };
 
 }  // namespace velkor

@@ -10,6 +10,8 @@
 #include "audio/AudioOptions.h"
 #include "audio/FluidSynthOutput.h"
 #include "audio/Melorn.h"
+#include "battle/BattlerDump.h"
+#include "battle/LGD_Monster.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "graphics/LGD_Screen.h"
@@ -66,6 +68,8 @@ void RegisterShellState() {
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
+  RegisterStateSection("battlers",
+                       [](nlohmann::json& j) { DumpBattlers(*GameMonsters, BattleParty, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -75,7 +79,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "input"})
     UnregisterStateSection(name);
 }
 
@@ -196,6 +200,8 @@ void TFormLcfGameMain::FormShow() {
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
   system_->Reset();
+  monsters_ = std::make_unique<TLcfgMonster>();
+  GameMonsters = monsters_.get();
   screen_ = std::make_unique<TLcfgScreen>();
   GameScreen = screen_.get();
   screen_->SetAnimations(&dataBase_->Animation);
@@ -249,6 +255,8 @@ void TFormLcfGameMain::FormDestroy() {
   mapState_.reset();
   GameScreen = nullptr;
   screen_.reset();
+  GameMonsters = nullptr;
+  monsters_.reset();
   GameSystem = nullptr;
   system_.reset();
   DataBase = nullptr;
@@ -273,6 +281,7 @@ void TFormLcfGameMain::ResetGame() {
   board.Brightness = 0;
   draw_->PresentFrame();
   system_->Reset();
+  monsters_->Reset();
   screen_->Reset();
   party_->Reset();
   for (auto& scene : scenes_)

@@ -22,6 +22,7 @@ class TLcfgPartyState;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
+class TLcfgMonster;
 
 class TFormLcfGameMain {
  public:
@@ -51,6 +52,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMap> currentMap_;
   std::unique_ptr<TLcfDataBase> dataBase_;
   std::unique_ptr<TLcfgSystem> system_;
+  std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
   std::unique_ptr<TLcfgMap> mapState_;
   std::unique_ptr<TLcfgPartyState> party_;

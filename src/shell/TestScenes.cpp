@@ -1,5 +1,6 @@
 #include "shell/TestScenes.h"
 
+#include "battle/MonsterTestScene.h"
 #include "graphics/SheetTestScene.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -76,6 +77,15 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "input") return std::make_unique<TInputTestScene>();
   if (name == "sheets") return MakeSheetTestScene();
   if (name == "map") return MakeMapTestScene();
+  // "monsters" or "monsters:N" for monster group N (1 when omitted).
+  if (name == "monsters") return MakeMonsterTestScene(1);
+  if (name.rfind("monsters:", 0) == 0) {
+    const std::string digits = name.substr(9);
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return nullptr;
+    return MakeMonsterTestScene(std::stoi(digits));
+  }
   return nullptr;
 }
 

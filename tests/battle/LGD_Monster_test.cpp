@@ -75,6 +75,13 @@ TEST_F(MonsterTest, SetupFromMonsterLoadsThePictureAndItsMirror) {
   EXPECT_EQ(m.MirroredImage.Pixel(39, 5), m.Image.Pixel(0, 5));
   EXPECT_EQ(m.ClassId, 0);
   EXPECT_EQ(m.FlashRed, 100);
+  // A hue rotation recolours both pictures alike.
+  const TPaletteEntry plain = m.Image.Palette[201];
+  rec.Hue = 120;
+  TLcfgMonsterItem& rotated = Alone(rec);
+  EXPECT_FALSE(rotated.Image.Palette[201] == plain);
+  EXPECT_TRUE(rotated.MirroredImage.Palette[201] == rotated.Image.Palette[201]);
+  rec.Hue = 0;
   rec.Graphic = "Missing";
   TLcfgMonsterItem& bare = Alone(rec);
   EXPECT_EQ(bare.Image.Width(), 0) << "a missing picture leaves the sheet empty";
@@ -188,6 +195,17 @@ TEST_F(MonsterTest, TransformKeepsLowerHpAndTakesTheNewSp) {
     EXPECT_DOUBLE_EQ(m.FlashStrength, 31);
     EXPECT_EQ(m.FlashFrames, 20);
   }
+}
+
+TEST_F(MonsterTest, MaximumHpBelowOneKeepsAHealedMonsterAtOne) {
+  TLcfMonsterItem& rec = Monster(1, -5);
+  TLcfgMonsterItem& m = Alone(rec);
+  EXPECT_EQ(m.Hp, 0) << "starts without HP";
+  m.Hp = 1;
+  EXPECT_EQ(m.GainHp(10), 0);
+  EXPECT_EQ(m.Hp, 1) << "the lower bound 1 wins over the maximum -5";
+  EXPECT_EQ(m.LoseHp(0, true), 1);
+  EXPECT_EQ(m.Hp, 0) << "clamped to 0..-5, the lower bound again";
 }
 
 TEST_F(MonsterTest, OverridesFromTheRecord) {

@@ -334,6 +334,8 @@ TEST_F(UnitTest, HpOperationsWithTheirPopups) {
   EXPECT_EQ(b.PopupTimer, 127);
   TestBattler shown;  // the number 19, to compare popups
   shown.ShowNumber(19, 0);
+  shown.RenderPopup();
+  b.RenderPopup();
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 64; ++x)
       ASSERT_EQ(b.PopupSheet.Pixel(x, y), shown.PopupSheet.Pixel(x, y)) << "shows 19";
