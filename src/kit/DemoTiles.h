@@ -122,6 +122,9 @@ enum Upper : int {
   kPot,
   kMushrooms,
   kHangingSign,
+  kLanternDark,
+  kLanternLit,
+  kStallCounter,  // a market stall's counter, talked across
 };
 
 // Passability flags for the tileset record: bits 1 down, 2 left, 4 right, 8 up are the

@@ -206,9 +206,12 @@ bool TLcfgCharacter::CanStep(int fromX, int fromY, int toX, int toY) {
   for (TLcfgCharacter* other : GameMap->CharactersAt(toX, toY)) {
     if (other == this) continue;
     if (!other->UpdatedThisFrame && stepDepth < kMaxStepDepth) {
-      ++stepDepth;
+      // Counted back also when the update raises (a sheet that cannot be loaded).
+      struct Deeper {
+        Deeper() { ++stepDepth; }
+        ~Deeper() { --stepDepth; }
+      } deeper;
       other->Update();
-      --stepDepth;
     }
     if (other->X == toX && other->Y == toY && CollidesWith(*other, alsoLayer1)) return false;
   }
@@ -734,8 +737,10 @@ void TLcfgCharacter::DrawAt(const TCharacterCanvas& canvas, int x, int y) {
     int sheet = sheets.IndexOf(GraphicName);
     if (sheet < 0) sheet = sheets.Load(GraphicName);
     TOrvaneSheet& s = sheets.SheetAt(sheet);
-    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue, static_cast<int>(std::lround(FlashLevel)),
-                        false);
+    // The sheet is shared by everyone drawn with it, so each character sets its own flash; a
+    // saved level beyond the flash colour alone (32) shows as that.
+    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue,
+                        static_cast<int>(std::lround(std::clamp(FlashLevel, 0.0, 32.0))), true);
     const TScreenColor& c = canvas.Screen;
     s.ScreenColor.SetAll(c.Red, c.Green, c.Blue, c.Gray, c.FlashRed, c.FlashGreen, c.FlashBlue,
                          c.FlashLevel, true);

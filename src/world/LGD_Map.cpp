@@ -16,8 +16,6 @@
 namespace velkor {
 
 TLcfgMap* GameMap = nullptr;
-TPartyQueries* GamePartyQueries = nullptr;
-TInterpreterSlots GameInterpreter;
 
 namespace {
 
