@@ -30,6 +30,7 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
@@ -124,6 +125,7 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfgMap>("TLcfgMap"),
       Entry<TLcfgPartyInfo>("TLcfgPartyInfo"),
       Entry<TLcfgPlayerItem>("TLcfgPlayerItem"),
+      Entry<TLcfgParty>("TLcfgParty"),
       Entry<TLcfgCharacter>("TLcfgCharacter"),
       Entry<TLcfgEventItem>("TLcfgEventItem"),
       Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
