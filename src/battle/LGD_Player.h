@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "battle/LGD_Unit.h"
+#include "graphics/GR_Animation.h"
+#include "graphics/OrvaneSheet.h"
 
 namespace velkor {
 
@@ -16,12 +18,21 @@ class TLcfPlayerItem;
 class TLcfJobItem;
 class TLcfItemItem;
 class TLcfSkillItem;
+class TLcfAnimation2Item;
 struct TLcfBattlerTraits;
 
 // Where the level-up and skill-learned lines go; an empty line ends a page. The message
 // pool takes them once it exists; until then nothing is shown.
 using TMessageLineSink = std::function<void(const std::string&)>;
 extern TMessageLineSink HeroMessageLines;
+
+// What the battle set-up tells the placement of the heroes.
+struct THeroBattleSetup {
+  bool AutoBattle = false;   // the battle plays every hero automatically
+  bool FirstStrike = false;  // the set-up asks for a first strike
+  int Terrain = 0;
+  int Layout = 0;  // the battle background's layout
+};
 
 // An item offered in battle with its count.
 struct TLcfBattleItem {
@@ -183,6 +194,28 @@ class TLcfgPlayerItem : public TLcfgUnitItem {
   double SkillRating(const TLcfSkillItem& skill) const;
   double AttackRating(const TLcfgUnitItem& monster, bool firstMonster) const;
 
+  // Battle presentation. The sheets are loaded for a battle only: the 32 poses of the pose
+  // set, then the same mirrored; per hand the weapon, its mirror, its projectile and mirror.
+  static constexpr int kPoseCount = 32;
+  std::vector<TBattlerSheet> PoseSheets;
+  std::vector<TBattlerSheet> WeaponSheets;
+  // The battle pose set in effect; nullptr for an id the database lacks.
+  const TLcfAnimation2Item* PoseSet() const;
+  // Ticks per cell of the attack poses; a speed of 0 or below counts as 1.
+  int PoseSetSpeed() const;
+  // Position and facing for party position k of n; atStart is the battle's start (graphics,
+  // the front-row offset, the gauge), otherwise an event's re-placement.
+  void PlaceForBattle(int position, int count, const THeroBattleSetup& setup, bool atStart);
+  void UpdateFacing(int position);
+  void LoadBattleGraphics();
+  void FreeBattleGraphics();
+  // The requested row taken at once, 24 pixels, unless the battle is won.
+  void ApplyRowChange(bool battleWon);
+  // The cell 0..2 of the pose shown for the motion.
+  int PoseCell() const;
+  // One frame of the motion (with the effects' own tick, two ticks a frame).
+  void UpdateBattleMotion(bool battleWon);
+
   // A step on the map: poison and the like would act here; no condition rule asks for
   // anything per step yet.
   void StepEffect() {}
@@ -223,6 +256,23 @@ class TLcfgPlayerItem : public TLcfgUnitItem {
 
 class TLcfgPlayer : public TCatalogOf<TLcfgPlayerItem> {
  public:
+  // Targets of the hero-side animation besides a party position.
+  static constexpr int kTargetScreen = -2, kTargetAll = -1;
+
+  // The hero-side battle animation.
+  uint8_t AnimationPlaying = 0;
+  TLcfAnimationGraphic AnimationPlayer;
+  int32_t AnimationId = 0;
+  int32_t AnimationTarget = kTargetScreen;
+  int32_t AnimationCount = 0;
+
+  void StartHeroAnimation(int animation, bool mirrored, int target);
+  // Once a battle frame: every member's motion, then the animation.
+  void UpdateAll(bool battleWon = false);
+  // The battle's start: with nobody able in the front row everybody goes there, then each
+  // member is placed.
+  void PlaceParty(const THeroBattleSetup& setup);
+
   // One hero per database hero, each at its new-game state.
   void Reset();
   // By catalog position and by id; a missing hero raises the hero look-up error.
