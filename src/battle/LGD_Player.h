@@ -3,6 +3,7 @@
 // battler base; TLcfgPlayer: the catalog of every runtime hero, in the party or not.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,8 @@ class TLcfJobItem;
 class TLcfItemItem;
 class TLcfSkillItem;
 class TLcfAnimation2Item;
+class TLcfCBADataItem;
+class TOrvaneBoard;
 struct TLcfBattlerTraits;
 
 // Where the level-up and skill-learned lines go; an empty line ends a page. The message
@@ -215,6 +218,15 @@ class TLcfgPlayerItem : public TLcfgUnitItem {
   int PoseCell() const;
   // One frame of the motion (with the effects' own tick, two ticks a frame).
   void UpdateBattleMotion(bool battleWon);
+  // The battle pose (0..31) the motion shows.
+  int ShownPose() const;
+  // The per-hero battle settings of the running attack (the weapon in hand) or skill.
+  const TLcfCBADataItem* RunningSetting() const;
+  // The pose cell at the hero's place with its flash; while the running attack or skill moves
+  // with after-images, its last three places first, fainter the older.
+  void DrawBattler(TOrvaneBoard& board, int offsetX, int offsetY);
+  std::array<TPoint, 3> Trail{};  // newest first
+  int32_t TrailCount = 0;
 
   // A step on the map: poison and the like would act here; no condition rule asks for
   // anything per step yet.

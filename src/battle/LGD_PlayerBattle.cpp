@@ -1,12 +1,14 @@
 // The hero's battle presentation: placement and facing, the pose and weapon sheets, the row
 // change, the pose cell, and the hero-side battle animation of the catalog.
 #include <algorithm>
+#include <cmath>
 
 #include "battle/LGD_Monster.h"
 #include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/LGD_Screen.h"
+#include "graphics/OrvaneBoard.h"
 #include "graphics/SheetAssets.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
@@ -209,6 +211,92 @@ void TLcfgPlayerItem::UpdateBattleMotion(bool battleWon) {
       break;
     default:
       break;
+  }
+}
+
+const TLcfCBADataItem* TLcfgPlayerItem::RunningSetting() const {
+  if (!DataBase) return nullptr;
+  if (ActionStyle == 0) {
+    const TLcfItemItem* weapon = HandWeapon();
+    return weapon ? weapon->WeaponAnimations.FindItem(Id()) : nullptr;
+  }
+  if (ActionStyle == 1) {
+    const TLcfSkillItem* skill = DataBase->Skill.FindItem(Action.SkillId);
+    return skill ? skill->BattlePoses.FindItem(Id()) : nullptr;
+  }
+  return nullptr;
+}
+
+int TLcfgPlayerItem::ShownPose() const {
+  switch (Motion) {
+    case 1:
+      return Mirrored ? 2 : 1;
+    case 2:
+      return Mirrored ? 1 : 2;
+    case 4:
+    case 12:
+      return 8;
+    case 5: {
+      const TLcfCBADataItem* setting = RunningSetting();
+      return setting ? setting->Pose : 0;
+    }
+    case 6:
+      return 11;
+    case 7:
+      return 4;
+    case 8:
+      return 5;
+    case 9: {
+      const TLcfStatusItem* s = DataBase ? DataBase->Status.FindItem(TopCondition()) : nullptr;
+      return s ? s->BattlePose : 0;
+    }
+    case 10:
+      return 7;
+    case 13:
+    case 16:
+      return 9;
+    case 14:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+// After-images: the positions of the last three frames that differ from the next newer one,
+// oldest and faintest first, then the hero; the history moves on by one frame.
+void TLcfgPlayerItem::DrawBattler(TOrvaneBoard& board, int offsetX, int offsetY) {
+  const int pose = ShownPose();
+  if (pose < 0 || pose >= kPoseCount || PoseSheets.size() != 2 * kPoseCount) return;
+  TBattlerSheet& sheet = PoseSheets[static_cast<size_t>(pose + (Mirrored ? kPoseCount : 0))];
+  if (sheet.Width() == 0) return;
+  sheet.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue,
+                          static_cast<int>(std::lround(FlashStrength)), true);
+  const TRect cell = TRect::Sized(PoseCell() * kCell, 0, kCell, kCell);
+  const TPoint now{Saturate(int64_t{X} + ShakeX), Saturate(int64_t{Y} + ShakeY)};
+  const TLcfCBADataItem* setting = RunningSetting();
+  const bool trail = setting && setting->Movement > 0 && setting->AfterImage == 1 &&
+                     (Motion == 1 || Motion == 2 || Motion == 5 || Motion == 12 || Motion == 13);
+  if (trail) {
+    static constexpr int kOpacity[3] = {192, 128, 64};
+    for (int i = TrailCount - 1; i >= 0; --i) {
+      const TPoint newer = i == 0 ? now : Trail[static_cast<size_t>(i - 1)];
+      const TPoint at = Trail[static_cast<size_t>(i)];
+      if (at.X == newer.X && at.Y == newer.Y) continue;
+      sheet.Opacity = kOpacity[i];
+      board.Draw(Saturate(int64_t{at.X} + offsetX - 24), Saturate(int64_t{at.Y} + offsetY - 24),
+                 sheet, cell);
+    }
+  }
+  sheet.Opacity = 255;
+  board.Draw(Saturate(int64_t{now.X} + offsetX - 24), Saturate(int64_t{now.Y} + offsetY - 24),
+             sheet, cell);
+  if (trail) {
+    for (int i = 2; i > 0; --i)
+      Trail[static_cast<size_t>(i)] = Trail[static_cast<size_t>(i - 1)];
+    Trail[0] = now;
+    TrailCount = std::min(TrailCount + 1, 3);
+  } else {
+    TrailCount = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "battle/LGD_Monster.h"
 #include "battle/LGD_Player.h"
 #include "graphics/ImageWriters.h"
+#include "graphics/OrvaneBoard.h"
 #include "shell/AssetFinder.h"
 #include "shell/Settings.h"
 #include "support/HeroWorld.h"
@@ -179,6 +180,42 @@ TEST_F(PlayerBattleTest, AnimationZeroOnTheHeroSideIsTheEnemyAttackSound) {
   world.players.UpdateAll();
   EXPECT_EQ(world.players.AnimationPlaying, 0);
   EXPECT_THROW(world.players.StartHeroAnimation(99, false, 0), ELcfNotFound);
+}
+
+// A moving attack with after-images leaves the places of the last frames drawn behind it.
+TEST_F(PlayerBattleTest, AfterImagesFollowAMovingAttack) {
+  aren.PoseSheets.assign(64, TBattlerSheet());
+  TBattlerSheet& walk = aren.PoseSheets[8];  // walking left, the pose of motion 12
+  walk.SetSize(144, 48);
+  walk.FillRect(TRect::Sized(0, 0, 144, 48), 1);
+  walk.SetPaletteEntry(1, 255, 255, 255);
+  walk.UpdatePalette();
+  world.party.GainItem(testing::kSword, 1);
+  aren.Equip(0, testing::kSword);
+  TLcfCBADataItem& setting = *world.db.Item.FindItem(testing::kSword)->WeaponAnimations.ItemById(1);
+  setting.Movement = 1;
+  setting.AfterImage = 1;
+  aren.Motion = 12;
+  aren.ActionStyle = 0;
+  aren.Y = 100;
+  TOrvaneBoard board;
+  board.SetSize(320, 240);
+  const auto lit = [&](int x) { return board.ScanLine(100)[x] != 0; };
+  for (int x : {100, 130, 160}) {
+    board.Clear();
+    aren.X = x;
+    aren.DrawBattler(board, 0, 0);
+  }
+  // Drawn at 160 (136..183) with the places 130 and 100 behind it; 40 was never a place.
+  EXPECT_TRUE(lit(150));
+  EXPECT_TRUE(lit(110));
+  EXPECT_TRUE(lit(80));
+  EXPECT_FALSE(lit(60));
+  setting.AfterImage = 0;
+  board.Clear();
+  aren.DrawBattler(board, 0, 0);
+  EXPECT_TRUE(lit(150));
+  EXPECT_FALSE(lit(110));
 }
 
 // Pose strips are cut from their picture; what lies outside it stays transparent.
