@@ -198,6 +198,32 @@ TEST_F(PartyWalk, ABlockedStepOnlyTurns) {
   EXPECT_EQ(party.Info.StepCount, 0);
 }
 
+TEST_F(PartyWalk, CtrlWalksThroughWallsOnlyInTestPlay) {
+  Upper(14, 7, kWall);
+  Start();
+  const bool saved = TestPlayMode;
+  input.Held = 1u << ibControl;
+  Frame(6);
+  EXPECT_EQ(hero().X, 13);  // not in test play
+  TestPlayMode = true;
+  Frame(6);
+  EXPECT_EQ(hero().X, 14);
+  EXPECT_EQ(hero().Through, 0);  // back to the setting once the step began
+  TestPlayMode = saved;
+  input.Held = 0;
+}
+
+// A jump of two tiles moves the view by twice the frame's amount and lands on whole tiles.
+TEST_F(PartyWalk, TheViewFollowsAJumpAndLandsOnWholeTiles) {
+  Start();
+  ASSERT_TRUE(hero().Jump(15, 7));
+  for (int f = 0; f < 64 && (hero().Stepping() || f == 0); ++f)
+    Frame();
+  EXPECT_FALSE(hero().Jumping);
+  EXPECT_EQ(map.ScrollX, 15 * 256 - 2304);
+  EXPECT_EQ(map.ScrollX % 256, 0);
+}
+
 TEST_F(PartyWalk, HeroTouchAndTheDecisionKeyAcrossACounter) {
   // A hero-touch event in the way to the right; a decision event two tiles up, behind a counter.
   game.AddEvent(1, 14, 7, {{10110, 0, "Door", {}}}, 1).Pages.ItemAt(0)->Layer = 1;
