@@ -194,6 +194,9 @@ void TGameScriptWorld::Install() {
     if (!e.ParallelScript.IsRunning())
       e.ParallelScript.StartScript(ActivePageScript(e.Id()), e.Id());
     e.ParallelScript.UpdateParallel();
+    // An event that erased itself never runs again on this visit: its script stops here, once
+    // the pass is over (not inside the erase command, whose frame is still in use).
+    if (!e.Active) e.ParallelScript.Reset();
   };
   GameInterpreter.ResetParallelEvent = [](TLcfgEventItem& e) { e.ParallelScript.Reset(); };
   GameInterpreter.RunParallelCommon = [this](TLcfgCommonEventItem& c) {

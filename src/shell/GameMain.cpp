@@ -43,6 +43,8 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/MenuStandIn.h"
+#include "world/PartyState.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -269,6 +271,9 @@ void TFormLcfGameMain::FormShow() {
   GameMessage = message_.get();
   panorama_ = std::make_unique<TLcfgPanorama>();
   GamePanorama = panorama_.get();
+  party_ = std::make_unique<TLcfgPartyState>();
+  party_->Reset();
+  scenes_[1] = std::make_unique<TMenuStandIn>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -318,6 +323,7 @@ void TFormLcfGameMain::FormDestroy() {
   commonEvents_.reset();
   GamePanorama = nullptr;
   panorama_.reset();
+  party_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GamePicture = nullptr;
@@ -356,6 +362,7 @@ void TFormLcfGameMain::ResetGame() {
   messagePool_->Clear();
   pictures_->Reset();
   panorama_->Reset();
+  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -20,6 +20,7 @@ class TLcfgScreen;
 class TLcfgPicture;
 class TLcfgMap;
 class TLcfgPanorama;
+class TLcfgPartyState;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -68,6 +69,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
   std::unique_ptr<TLcfgPanorama> panorama_;
+  std::unique_ptr<TLcfgPartyState> party_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -84,6 +84,24 @@ TEST_F(GameInterpreters, AParallelPageRunsInItsEventsUpdateAndStartsOverWithANew
   EXPECT_EQ(marks_, (std::vector<int>{1, 2, 2}));  // one pass a frame
 }
 
+TEST_F(GameInterpreters, AParallelPageThatErasesItsEventStopsForGood) {
+  WorldFixture w;
+  TLcfEventPageItem& page = w.AddEvent(3, 3, TLcfgEventItem::kParallel);
+  // A mark, the erase, a mark that must never run, the end line.
+  SetScript(page, {{9001, 0, "", {1}}, {12320, 0, "", {}}, {9001, 0, "", {2}}, {}});
+  w.Enter();
+  world_.Install();
+  TLcfgEventItem& e = w.Event(1);
+  e.ParallelScript.SetCommands(&table_);
+  w.Frame();
+  EXPECT_FALSE(e.Active);
+  // A parallel script stops with its event; after the pass it holds nothing.
+  EXPECT_EQ(marks_, std::vector<int>{1});
+  EXPECT_FALSE(e.ParallelScript.IsRunning());
+  w.Frame();
+  EXPECT_EQ(marks_, std::vector<int>{1});
+}
+
 TEST_F(GameInterpreters, AChoiceAnsweredAfterThePageChangedWritesNothing) {
   WorldFixture w;
   TLcfEventPageItem& first = w.AddEvent(3, 3, TLcfgEventItem::kParallel);
