@@ -17,6 +17,8 @@ std::mt19937& EffectEngine() {
   return engine;
 }
 
+TRandomSource* source = nullptr;
+
 int Draw(std::mt19937& engine, int n) {
   if (n < 1) return 0;
   return static_cast<int>((static_cast<uint64_t>(engine()) * static_cast<uint64_t>(n)) >> 32);
@@ -29,7 +31,11 @@ void SeedRandom(uint32_t seed) {
 }
 
 int Random(int n) {
-  return Draw(Engine(), n);
+  return source ? source->Next(n) : Draw(Engine(), n);
+}
+
+void SetRandomSource(TRandomSource* s) {
+  source = s;
 }
 
 int EffectRandom(int n) {

@@ -13,4 +13,13 @@ int Random(int n);
 // own sequence.
 int EffectRandom(int n);
 
+// Where Random takes its numbers from while one is set (tests script and log the draws); the
+// generator again when null. EffectRandom is not affected.
+class TRandomSource {
+ public:
+  virtual ~TRandomSource() = default;
+  virtual int Next(int n) = 0;
+};
+void SetRandomSource(TRandomSource* source);
+
 }  // namespace velkor
