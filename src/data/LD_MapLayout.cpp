@@ -13,7 +13,9 @@ int Clamp(int64_t v, int lo, int hi) {
 }  // namespace
 
 TMarkGrid::TMarkGrid(int w, int h)
-    : w_(w), h_(h), marks_(static_cast<size_t>(w) * static_cast<size_t>(h)),
+    : w_(w),
+      h_(h),
+      marks_(static_cast<size_t>(w) * static_cast<size_t>(h)),
       tiles_(marks_.size()) {}
 
 void TMarkGrid::Mark(int x, int y, uint16_t tile) {
@@ -66,8 +68,13 @@ std::array<uint16_t, 18> GeneratorTilesOf(const TLcfMap& map) {
 
 TLowerLayout::TLowerLayout(const TLcfMap& map, const std::vector<TMapPoint>& points,
                            TGeneratorRandom& random)
-    : map_(map), points_(points), random_(random), w_(map.LowerLayer.Width()),
-      h_(map.LowerLayer.Height()), t_(GeneratorTilesOf(map)), floor_(w_, h_) {}
+    : map_(map),
+      points_(points),
+      random_(random),
+      w_(map.LowerLayer.Width()),
+      h_(map.LowerLayer.Height()),
+      t_(GeneratorTilesOf(map)),
+      floor_(w_, h_) {}
 
 void TLowerLayout::LayByMode() {
   switch (map_.GeneratorMode) {

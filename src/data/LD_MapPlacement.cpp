@@ -179,16 +179,16 @@ void TLcfMapLayer::ShapeAll(const TAutotileJoins& joins) {
       if (!WrapV) return -1;
       y = static_cast<int>(FloorMod(y, height_));
     }
-    return KindOf(before[static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                         static_cast<size_t>(x)]);
+    return KindOf(
+        before[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
   };
   int nk[8];
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       for (int b = 0; b < 8; ++b)
         nk[b] = kindAt(x + kDx[b], y + kDy[b]);
-      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                        static_cast<size_t>(x);
+      const size_t at =
+          static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
       tiles_[at] = static_cast<uint16_t>(ComposeTile(before[at], kEdgeAll, nk, joins));
     }
 }

@@ -82,7 +82,8 @@ TEST(MapGenerator, PointsFromEventsDrawsVehiclesAndPartyThenShuffled) {
   EXPECT_EQ(lower.Points, expected);
   std::vector<int> ranges = scripted.Ranges();
   ranges.resize(17);
-  EXPECT_EQ(ranges, (std::vector<int>{18, 12, 18, 12, 18, 12, 18, 12, 18, 12, 7, 7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(ranges,
+            (std::vector<int>{18, 12, 18, 12, 18, 12, 18, 12, 18, 12, 7, 7, 7, 7, 7, 7, 7}));
 }
 
 TEST(MapGenerator, LinkTakesEitherWayAndLeavesItsBranch) {
@@ -304,9 +305,9 @@ TEST(MapGenerator, LayoutProperties) {
         const TGeneratedLayer upper = GenerateLayer(g.map, true, place, stream);
         const TGeneratedLayer lower = GenerateLayer(g.map, false, place, stream);
         const TLcfMapLayer& layer = g.map.LowerLayer;
-        const std::string where = "seed " + std::to_string(seed) + " mode " +
-                                  std::to_string(mode) + " flags " + std::to_string(flags) +
-                                  ", " + std::to_string(w) + " x " + std::to_string(h);
+        const std::string where = "seed " + std::to_string(seed) + " mode " + std::to_string(mode) +
+                                  " flags " + std::to_string(flags) + ", " + std::to_string(w) +
+                                  " x " + std::to_string(h);
         const std::vector<bool> reached = Reach(layer, place.PartyX, place.PartyY);
         for (const TMapPoint& p : lower.Points) {
           for (int dy = -1; dy <= 1; ++dy)

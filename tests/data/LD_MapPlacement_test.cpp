@@ -14,15 +14,14 @@ namespace {
 TEST(MapPlacement, KindAndBaseOverAllIds) {
   const struct {
     int id, kind;
-  } kinds[] = {{-1, -1},  {0, 0},     {999, 0},   {1000, 1},   {2999, 2},  {3000, 3},   {3049, 3},
-               {3050, 4}, {3149, 5},  {4000, 6},  {4599, 17},  {5000, 18}, {5143, 161},
-               {10000, 5018}};
+  } kinds[] = {{-1, -1},  {0, 0},    {999, 0},  {1000, 1},  {2999, 2},  {3000, 3},   {3049, 3},
+               {3050, 4}, {3149, 5}, {4000, 6}, {4599, 17}, {5000, 18}, {5143, 161}, {10000, 5018}};
   for (const auto& c : kinds)
     EXPECT_EQ(KindOf(c.id), c.kind) << "id " << c.id;
   const struct {
     int index, base;
-  } bases[] = {{0, 0},     {2, 2000},  {3, 3000},  {5, 3100},
-               {6, 4000},  {17, 4550}, {18, 5000}, {5018, 10000}};
+  } bases[] = {{0, 0},    {2, 2000},  {3, 3000},  {5, 3100},
+               {6, 4000}, {17, 4550}, {18, 5000}, {5018, 10000}};
   for (const auto& c : bases)
     EXPECT_EQ(BaseOf(c.index), c.base) << "index " << c.index;
 }
@@ -32,15 +31,14 @@ TEST(MapPlacement, ShapeFromMaskAndMaskOfShape) {
   const struct {
     unsigned mask;
     int shape;
-  } shapes[] = {{0, 0},   {15, 15}, {16, 16}, {17, 16}, {18, 17},  {48, 34},
+  } shapes[] = {{0, 0},   {15, 15}, {16, 16}, {17, 16},  {18, 17},  {48, 34},
                 {52, 35}, {68, 24}, {80, 32}, {112, 42}, {160, 33}, {255, 46}};
   for (const auto& c : shapes)
     EXPECT_EQ(ShapeFromMask(c.mask), c.shape) << "mask " << c.mask;
   const struct {
     int shape;
     unsigned mask;
-  } masks[] = {{5, 5},    {16, 25},  {20, 35},  {32, 95},
-               {33, 175}, {35, 63},  {46, 255}, {47, 0}};
+  } masks[] = {{5, 5}, {16, 25}, {20, 35}, {32, 95}, {33, 175}, {35, 63}, {46, 255}, {47, 0}};
   for (const auto& c : masks)
     EXPECT_EQ(MaskOfShape(c.shape), c.mask) << "shape " << c.shape;
 }
