@@ -120,6 +120,7 @@ enum Upper : int {
   kPot,
   kMushrooms,
   kHangingSign,
+  kStairsUpOver,  // stairs up for an event on a generated floor, whose lower layer is not drawn
 };
 
 // Passability flags for the tileset record: bits 1 down, 2 left, 4 right, 8 up are the

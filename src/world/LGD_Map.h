@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/Catalog.h"
+#include "data/LD_MapGenerator.h"
 
 namespace velkor {
 
@@ -26,6 +27,8 @@ class TLcfgMap : public TCatalogBaseItem {
 
   // The loaded map unit this state belongs to; null reads as an empty map.
   TLcfMap* Unit = nullptr;
+  // The last generation of a map marked as generated; Enabled false after entering any other.
+  TMapGeneration Generation;
   // Told of every real view shift (1/16 pixel) so the screen effects move with the map.
   std::function<void(int dx, int dy)> OnViewShift;
   // Asked to load the tileset image when it differs from the one loaded before.

@@ -4,6 +4,7 @@
 
 #include "data/LD_Map.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_MapGeneration.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -84,6 +85,7 @@ void DumpMapState(const TLcfgMap& map, nlohmann::json& j) {
   j["scrollY"] = map.ScrollY;
   j["tilesetId"] = map.TilesetId();
   j["tilesetImage"] = map.TilesetImage();
+  j["generator"] = MapGenerationJson(map.Generation);
 }
 
 }  // namespace velkor
