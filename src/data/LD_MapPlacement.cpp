@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data/LD_Map.h"
-#include "shell/FloorDivision.h"
 
 namespace velkor {
 
@@ -94,6 +93,8 @@ int DeepCorners(int kind, unsigned mask, const int (&nk)[8]) {
 // The id a cell takes for `id` with its neighbours' kinds `nk`: the bits named by `recompute`
 // come from the neighbours, the others from the shape `id` already has.
 int ComposeTile(int id, unsigned recompute, const int (&nk)[8], const TAutotileJoins& joins) {
+  // Plain tiles (and upper ids) have no shape: they stay as they are.
+  if (id >= 5000) return id;
   // Shape 49 (an autotile's icon) is placed as shape 0 of its kind.
   if (id < 5000 && id % 50 == 49) id -= 49;
   const int kind = KindOf(id);
@@ -168,29 +169,26 @@ void TLcfMapLayer::ShapeAll(const TAutotileJoins& joins) {
   // Placing a tile changes its cell's kind and recomputes every bit of the neighbours that looks
   // at it, and reshaping never changes a kind; so once every cell has been placed, each cell
   // holds the shape its neighbours' final kinds give, whatever the order. This computes that end
-  // state directly, from a copy of the kinds, in one pass.
-  const std::vector<uint16_t> before = tiles_;
-  auto kindAt = [&](int x, int y) {
-    if (x < 0 || x >= width_) {
-      if (!WrapH) return -1;
-      x = static_cast<int>(FloorMod(x, width_));
-    }
-    if (y < 0 || y >= height_) {
-      if (!WrapV) return -1;
-      y = static_cast<int>(FloorMod(y, height_));
-    }
-    return KindOf(
-        before[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
-  };
+  // state directly in one pass, from the kinds on a grid with a border of one cell that holds
+  // the wrapped-around cells on looping axes and -1 (outside) elsewhere.
+  if (width_ < 1 || height_ < 1) return;
+  const int pw = width_ + 2, ph = height_ + 2;
+  std::vector<int32_t> kinds(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+  for (int py = 0; py < ph; ++py)
+    for (int px = 0; px < pw; ++px)
+      kinds[static_cast<size_t>(py) * pw + px] = KindOf(TileAt(px - 1, py - 1));
+  const ptrdiff_t offset[8] = {-pw - 1, -pw + 1, pw + 1, pw - 1, -1, -pw, 1, pw};
   int nk[8];
-  for (int y = 0; y < height_; ++y)
+  for (int y = 0; y < height_; ++y) {
+    const int32_t* row = kinds.data() + static_cast<size_t>(y + 1) * pw + 1;
+    uint16_t* out = tiles_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     for (int x = 0; x < width_; ++x) {
+      const int32_t* at = row + x;
       for (int b = 0; b < 8; ++b)
-        nk[b] = kindAt(x + kDx[b], y + kDy[b]);
-      const size_t at =
-          static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
-      tiles_[at] = static_cast<uint16_t>(ComposeTile(before[at], kEdgeAll, nk, joins));
+        nk[b] = at[offset[b]];
+      out[x] = static_cast<uint16_t>(ComposeTile(out[x], kEdgeAll, nk, joins));
     }
+  }
 }
 
 }  // namespace velkor
