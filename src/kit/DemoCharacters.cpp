@@ -339,7 +339,7 @@ std::vector<PersonLook> DemoHeroLooks() {
 std::vector<PersonLook> DemoTownsfolkLooks() {
   using L = PersonLook;
   return {
-      // elder, woman, child, merchant, guard, innkeeper
+      // elder, woman, child, merchant, guard, innkeeper, then the farmer and the dancer
       {.hair = {214, 214, 220},
        .shirt = {122, 96, 70},
        .hairStyle = L::kBald,
@@ -361,6 +361,18 @@ std::vector<PersonLook> DemoTownsfolkLooks() {
        .helmet = true,
        .accent = {190, 50, 50}},
       {.hair = {40, 34, 30}, .shirt = {180, 70, 60}, .beard = true, .apron = true},
+      // farmer, dancer
+      {.skin = {226, 176, 136},
+       .hair = {170, 120, 60},
+       .shirt = {200, 190, 150},
+       .legs = {70, 90, 140},
+       .hat = true,
+       .accent = {214, 186, 96}},
+      {.hair = {30, 26, 40},
+       .shirt = {200, 60, 120},
+       .hairStyle = L::kLong,
+       .dress = true,
+       .accent = {240, 200, 70}},
   };
 }
 

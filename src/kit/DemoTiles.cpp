@@ -34,6 +34,8 @@ TilesetFlags DemoTilesetFlags() {
                  kBedTop})
     lower(id, 32);
   lower(kShopCounter, 64);
+  // The counter rule reads the upper tile in front: the stall's counter carries the flag there.
+  upper(kStallCounter, 64);
   lower(kBridgeAcross, 2 | 4);
   lower(kBridgeAlong, 1 | 8);
   // Tree tops and lamp heads are drawn above the hero, who can walk behind them; their foot
@@ -62,7 +64,9 @@ TilesetFlags DemoTilesetFlags() {
                  kBigTreeBottomRight,
                  kTable,
                  kPillarBottom,
-                 kPot})
+                 kPot,
+                 kLanternDark,
+                 kLanternLit})
     upper(id, 0);
   return f;
 }

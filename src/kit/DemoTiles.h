@@ -120,6 +120,9 @@ enum Upper : int {
   kPot,
   kMushrooms,
   kHangingSign,
+  kLanternDark,
+  kLanternLit,
+  kStallCounter,  // a market stall's counter, talked across
   kStairsUpOver,  // stairs up for an event on a generated floor, whose lower layer is not drawn
 };
 

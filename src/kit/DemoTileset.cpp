@@ -776,6 +776,26 @@ void PaintObjects(IndexedImage& tiles) {
     FillRect(c.img, {4, 7, 3, 2}, c({214, 60, 50}));
     PlaceUpper(tiles, c, {kHangingSign});
   }
+  {  // a standing lantern, dark and lit, and a stall's counter of planks on trestles
+    Canvas c(48, 16);
+    for (int i = 0; i < 2; ++i) {
+      const int ox = 16 * i;
+      FillRect(c.img, {ox + 7, 9, 2, 6}, c(kIron));
+      FillRect(c.img, {ox + 5, 14, 6, 2}, c(kIron));
+      FillRect(c.img, {ox + 4, 1, 8, 8}, c(kIron));
+      FillRect(c.img, {ox + 5, 2, 6, 6}, c(i ? Rgb{250, 214, 120} : Rgb{60, 62, 74}));
+      if (i) FillRect(c.img, {ox + 6, 3, 3, 3}, c({255, 246, 200}));
+      FillRect(c.img, {ox + 3, 0, 10, 2}, c({50, 52, 62}));
+    }
+    FillRect(c.img, {32, 3, 16, 6}, c(kWood));
+    FillRect(c.img, {32, 3, 16, 1}, c(kWoodLight));
+    FillRect(c.img, {32, 8, 16, 1}, c(kWoodDark));
+    FillRect(c.img, {34, 9, 2, 6}, c(kWoodDark));
+    FillRect(c.img, {44, 9, 2, 6}, c(kWoodDark));
+    FillRect(c.img, {37, 4, 3, 2}, c({214, 60, 50}));
+    FillRect(c.img, {41, 4, 3, 2}, c({240, 200, 70}));
+    PlaceUpper(tiles, c, {kLanternDark, kLanternLit, kStallCounter});
+  }
   {  // stairs up as an object: four steps rising to a dark opening, with stone cheeks
     Canvas c(16, 16);
     FillRect(c.img, {2, 1, 12, 3}, c({20, 18, 24}));

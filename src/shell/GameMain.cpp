@@ -64,6 +64,7 @@ void RegisterShellState() {
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
+  RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -73,7 +74,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "events", "input"})
     UnregisterStateSection(name);
 }
 

@@ -140,7 +140,8 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --answer yes|no         how message boxes are answered (their text goes to stderr)
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
                           the screen transitions), "sheets" (drawing of sheets) or "map" (the
-                          start map; arrows scroll, decision: next map, digits: effects)
+                          start map; arrows walk, decision: talk, cancel: next map, digits:
+                          effects)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the
 game folder.

@@ -42,7 +42,22 @@ const Table kTables[] = {
      "1 f1 0; 11 i 0; 21 so; 22 i 0; 23 i 0; 31 i 0; 32 d; 33 i 0; 34 d; 41 i 0; 42 i 2; 43 b 1;"
      "44 b 0; 51 so; 52 i 0; 53 i 0; 54 b 0; 55 b 0; 61 b 0; 71-82 r; 91-102 r; 111-116 f1 255;"
      "121-124 b 1; 125 so; 131 i 0; 132 i 1; 140 b 0"},
-    {"TLcfgMap", "1 i 0; 2 i 0"},
+    {"TLcfgMap",
+     "1 i 0; 2 i 0; 3 i -1; 5 i 0; 11 l; 21 f144; 22 f144; 32 so; 33-35 b 0; 36 i 0; 37 b 0;"
+     "38 i 0; 201 i 0; 202 i 0; 203 d; 204 d"},
+    {"TLcfgCharacter",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0"},
+    // The event adds its start state; its parallel interpreter (108) comes with the interpreter.
+    {"TLcfgEventItem",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 i 0; 103 b 0"},
+    // Its one chunk, the parallel interpreter, comes with the interpreter.
+    {"TLcfgCommonEventItem", ""},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they

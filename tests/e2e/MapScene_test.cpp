@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "data/GameData.h"
 #include "support/TempDir.h"
+#include "world/LGD_Map.h"
 
 namespace velkor {
 namespace {
@@ -18,13 +23,18 @@ using testing::ReadText;
 
 // Plays the scene for `frames` ticks with screenshots at the ticks given (TICK.png in out) and
 // answers the state at the end.
+// States at the dump ticks are in out as state-TICK.json.
 nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input,
-                           std::initializer_list<int> shotTicks, int frames) {
+                           std::initializer_list<int> shotTicks, int frames,
+                           std::initializer_list<int> dumpTicks = {}) {
   std::string src = VELKOR_SOURCE_DIR;
   std::string command =
       std::string(VELKOR_EXE) + " --headless --game " + std::string(VELKOR_BINARY_DIR) +
       "/games/demo --test-scene map --seed 5 --frames " + std::to_string(frames) + " --input " +
       src + "/tests/e2e/input/" + input + " --dump-state end:" + out.dir() + "end.json";
+  for (int tick : dumpTicks)
+    command += " --dump-state " + std::to_string(tick) + ":" + out.dir() + "state-" +
+               std::to_string(tick) + ".json";
   for (int tick : shotTicks)
     command +=
         " --screenshot " + std::to_string(tick) + ":" + out.dir() + std::to_string(tick) + ".png";
@@ -49,10 +59,12 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(map["id"], 1);
   EXPECT_EQ(map["width"], 30);
   EXPECT_EQ(map["tilesetImage"], "World");
-  // Start (13, 11): 13 × 256 − 2304 = 1024 and 11 × 256 − 1792 = 1024; then ten frames right at
-  // a pixel (16) each: 1184; ten frames down at four pixels: 1024 + 640, held at the bottom edge
-  // 20 × 256 − 15 × 256 = 1280.
-  EXPECT_EQ(map["scrollX"], 1184);
+  // The stand-in starts on (13, 11); right held 10 frames begins a step to (14, 11), which ends
+  // on its own; down then steps to (14, 12). The view follows: 14 × 256 − 2304 = 1280 and
+  // 12 × 256 − 1792 = 1280, which is also the bottom edge 20 × 256 − 15 × 256.
+  EXPECT_EQ(state["testScene"]["hero"]["x"], 14);
+  EXPECT_EQ(state["testScene"]["hero"]["y"], 12);
+  EXPECT_EQ(map["scrollX"], 1280);
   EXPECT_EQ(map["scrollY"], 1280);
   const nlohmann::json& screen = state["screen"];
   EXPECT_EQ(screen["WeatherKind"], 1);  // rain, pressed three times: strength 0, 1, 2
@@ -67,15 +79,16 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(screen["AnimationId"], 1);
   EXPECT_EQ(screen["AnimationWholeScreen"], 0);
   // The effects live in the screen state: the system state is the new game's, its frame counter
-  // counting the 240 ticks less the 20 of the reset and the 34 of the fade-in, from 1.
+  // counting the 240 ticks less the 20 of the reset and the 34 of the fade-in, from 1; only the
+  // lamplighter's route has set a switch (5, the lamps).
   const nlohmann::json& system = state["system"];
   EXPECT_EQ(system["FrameCount"], 240 - 20 - 34 + 1);
-  EXPECT_EQ(system["switches"]["count"], 0);
+  EXPECT_EQ(system["switches"]["count"], 5);
   EXPECT_EQ(system["TransitionOverrides"], nlohmann::json::array({255, 255, 255, 255, 255, 255}));
   ExpectPicture(out.dir() + "230.png", "map_village_effects.png");
 }
 
-TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
+TEST(MapScene, TheCancelKeyWalksTheTreeToTheLoopingIsland) {
   testing::TempDir out;
   // The village's start view after the fade-in and 48 ticks later (water and animated tiles
   // moving), the cave on two frames of its animated tiles, the island repeated.
@@ -86,15 +99,95 @@ TEST(MapScene, TheDecisionKeyWalksTheTreeToTheLoopingIsland) {
   EXPECT_EQ(map["width"], 18);
   EXPECT_EQ(map["height"], 13);
   EXPECT_EQ(map["scrollType"], 3);
-  // Centred: 18 × 128 − 2560 = −256 and 13 × 128 − 1920 = −256, wrapped on both looping axes to
-  // 18 × 256 − 256 = 4352 and 13 × 256 − 256 = 3072.
-  EXPECT_EQ(map["scrollX"], 4352);
+  // The stand-in on the middle tile (9, 6): 9 × 256 − 2304 = 0 and 6 × 256 − 1792 = −256,
+  // wrapped on the looping axis to 13 × 256 − 256 = 3072.
+  EXPECT_EQ(map["scrollX"], 0);
   EXPECT_EQ(map["scrollY"], 3072);
   ExpectPicture(out.dir() + "60.png", "map_village_start.png");
   ExpectPicture(out.dir() + "108.png", "map_village_48_later.png");
   ExpectPicture(out.dir() + "140.png", "map_cave_a.png");
   ExpectPicture(out.dir() + "146.png", "map_cave_b.png");
   ExpectPicture(out.dir() + "200.png", "map_island.png");
+}
+
+// The built demo's village with its tileset, for asking which tiles pass.
+struct Village {
+  Village() {
+    const std::string dir = std::string(VELKOR_BINARY_DIR) + "/games/demo/";
+    TLcfDataBase* saved = DataBase;
+    DataBase = &db;
+    LoadDataBase(dir);
+    const std::string bytes = ReadText(dir + MapFileName(1));
+    LoadMapBytes(unit, 1, std::vector<uint8_t>(bytes.begin(), bytes.end()), MapFileName(1));
+    map.Unit = &unit;
+    map.PrepareGraphics();
+    DataBase = saved;
+  }
+  TLcfDataBase db;
+  TLcfMap unit;
+  TLcfgMap map;
+};
+
+const nlohmann::json& EventNamed(const nlohmann::json& state, const std::string& name) {
+  for (const nlohmann::json& e : state["events"])
+    if (e["name"] == name) return e;
+  static const nlohmann::json none;
+  ADD_FAILURE() << "no event " << name;
+  return none;
+}
+
+TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
+  testing::TempDir out;
+  RunMapScene(out, "map_village_walk.txt", {300}, 600, {60, 300, 600});
+  std::vector<nlohmann::json> states;
+  for (int tick : {60, 300, 600})
+    states.push_back(
+        nlohmann::json::parse(ReadText(out.dir() + "state-" + std::to_string(tick) + ".json")));
+  // The farmer's round: along row 12 from column 2 to 9, down column 9 to row 15, a jump over
+  // the pond's corner to (9, 17), back along row 17 and up column 2.
+  std::set<std::pair<int, int>> round;
+  for (int x = 2; x <= 9; ++x)
+    round.insert({x, 12}), round.insert({x, 17});
+  for (int y = 13; y <= 16; ++y)
+    round.insert({2, y});
+  for (int y = 13; y <= 15; ++y)
+    round.insert({9, y});
+  Village village;
+  std::set<int> guardX, dancerFacing;
+  for (const nlohmann::json& s : states) {
+    const nlohmann::json& guard = EventNamed(s, "Guard");
+    EXPECT_EQ(guard["y"], 11);
+    guardX.insert(guard["x"].get<int>());
+    const nlohmann::json& farmer = EventNamed(s, "Farmer");
+    EXPECT_TRUE(round.count({farmer["x"].get<int>(), farmer["y"].get<int>()}))
+        << farmer["x"] << "," << farmer["y"];
+    dancerFacing.insert(EventNamed(s, "Dancer")["Facing"].get<int>());
+    // Everybody on the hero's level stands on a passable tile, each on a tile of their own.
+    std::set<std::pair<int, int>> taken;
+    for (const nlohmann::json& e : s["events"]) {
+      if (e["layer"] != 1 || e["page"] == 0) continue;
+      const int x = e["x"], y = e["y"];
+      EXPECT_TRUE(taken.insert({x, y}).second) << e["name"] << " shares " << x << "," << y;
+      if (e["moveType"] != 0) {
+        EXPECT_TRUE(village.map.Passable(x, y, e["id"], 4)) << e["name"] << " " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(guardX.size(), 1u);
+  EXPECT_GT(dancerFacing.size(), 1u);
+  // The lamplighter's route lights the lamp and puts it out again.
+  EXPECT_EQ(EventNamed(states[1], "Lamp")["page"], 2);
+  EXPECT_EQ(EventNamed(states[2], "Lamp")["page"], 1);
+  // Blocked by the dancer, the decision key starts her; from (12, 9) facing up, across the
+  // counter on (12, 8), the merchant on (12, 7).
+  const nlohmann::json& scene = states[2]["testScene"];
+  EXPECT_EQ(scene["hero"]["x"], 12);
+  EXPECT_EQ(scene["hero"]["y"], 9);
+  EXPECT_EQ(scene["starts"]["15"]["count"], 1);
+  EXPECT_EQ(scene["starts"]["5"]["count"], 1);
+  EXPECT_GE(scene["starts"]["5"]["lastTick"], 190);
+  EXPECT_LE(scene["starts"]["5"]["lastTick"], 192);
+  ExpectPicture(out.dir() + "300.png", "map_village_lives.png");
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
+#include "world/LGD_Character.h"
+#include "world/LGD_CommonEvent.h"
+#include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 
@@ -88,6 +91,13 @@ void Populate(TCatalogBaseItem& record, int depth) {
         {.Code = 35, .SoundName = "Step", .Volume = 90, .Tempo = 100, .Balance = 50},
         {.Code = 12}};
   }
+  // Saved directions, frames and flash frames are brought into range on reading.
+  if (auto* character = dynamic_cast<TLcfgCharacter*>(&record)) {
+    character->MoveDirection = 5;
+    character->Facing = 3;
+    character->AnimFrame = 3;
+    character->FlashFrames = 30;
+  }
   if (auto* map = dynamic_cast<TLcfMap*>(&record)) {
     map->SetSize(9, 4);
     for (size_t i = 0; i < map->LowerLayer.Tiles().size(); ++i) {
@@ -110,6 +120,9 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSystem>("TLcfSystem"),
       Entry<TLcfgSystem>("TLcfgSystem"),
       Entry<TLcfgMap>("TLcfgMap"),
+      Entry<TLcfgCharacter>("TLcfgCharacter"),
+      Entry<TLcfgEventItem>("TLcfgEventItem"),
+      Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),

@@ -46,7 +46,7 @@ TEST(MapGeneration, EntryDrawsItsSeedFromTheGameAndRecordsIt) {
   SeedRandom(123);
   const uint32_t seed = static_cast<uint32_t>(Random(0x7FFFFFFF));
   SeedRandom(123);
-  const TMapGeneration g = GenerateEnteredMap(map, tree, 5, 6, TAutotileJoins{});
+  const TMapGeneration g = GenerateEnteredMap(map, &tree.StartPosition, 5, 6, TAutotileJoins{});
   EXPECT_EQ(g.Seed, seed);
   EXPECT_TRUE(g.Enabled);
   EXPECT_EQ(g.Mode, 1);
