@@ -427,6 +427,71 @@ TEST(Forge, CheckPrintsGameTextInUtf8) {
       << cyrillic.out;
 }
 
+// The files under a folder with their bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), dir).string()] = ReadText(e.path().string());
+  return files;
+}
+
+// A copy of the built demo, whose map 5 is generated, and map 1 is not.
+fs::path CopyDemo(const TempDir& dir) {
+  fs::path game = dir.path() / "game";
+  fs::copy(fs::path(VELKOR_BINARY_DIR) / "games" / "demo", game, fs::copy_options::recursive);
+  return game;
+}
+
+TEST(Forge, GenerateDrawsOnlyGeneratedMapsUnlessForcedAndWritesOnlyThePicture) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  const std::map<std::string, std::string> before = FolderFiles(game);
+  const std::string out = (dir.path() / "depths.png").string();
+  ForgeResult run = Forge("generate " + (game / "Map0005.lmu").string() + " " + out + " --seed 3");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("map 5, 40 x 30, mode 1, seed 3, 8 points, ", 0), 0u) << run.out;
+  // 40 x 30 tiles of 16 pixels; only the picture is new, the game folder is as it was.
+  const std::string png = ReadText(out);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+  EXPECT_EQ(FolderFiles(game), before);
+  EXPECT_EQ(FolderFiles(dir.path()).size(), before.size() + 1);
+
+  const std::string plain = (dir.path() / "village.png").string();
+  ForgeResult refused = Forge("generate " + (game / "Map0001.lmu").string() + " " + plain);
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  EXPECT_NE(refused.out.find("map 1 is not marked as generated"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(plain));
+  ForgeResult forced =
+      Forge("generate " + (game / "Map0001.lmu").string() + " " + plain + " --force --plain");
+  EXPECT_EQ(forced.status, 0) << forced.out;
+  EXPECT_TRUE(fs::exists(plain));
+}
+
+TEST(Forge, GenerateNamesAMissingTilesetImageAndScalesLargeMapsDown) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  // 600 x 300 tiles would be 9600 pixels wide: 4096 / 600 gives 6 pixels a tile.
+  TLcfMap big;
+  LoadMapBytes(big, 5, ReadDataFile((game / "Map0005.lmu").string()), "Map0005.lmu");
+  big.SetSize(600, 300);
+  WriteDataFile((game / "Map0009.lmu").string(), SaveMapBytes(big));
+  const std::string out = (dir.path() / "big.png").string();
+  ForgeResult run = Forge("generate " + (game / "Map0009.lmu").string() + " " + out);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("600 x 300 tiles: drawn at 6 pixel(s) a tile"), std::string::npos)
+      << run.out;
+  const std::string png = ReadText(out);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x0e\x10\0\0\x07\x08", 8));  // 3600 x 1800
+
+  fs::remove(game / "ChipSet" / "World.png");
+  ForgeResult missing = Forge("generate " + (game / "Map0005.lmu").string() + " " + out);
+  EXPECT_EQ(missing.status, 1) << missing.out;
+  EXPECT_NE(missing.out.find("tileset 1 image \"World\""), std::string::npos) << missing.out;
+}
+
 #endif
 
 }  // namespace
