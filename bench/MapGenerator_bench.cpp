@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "data/GameData.h"
+#include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapGenerator.h"
+#include "graphics/GR_ChipSet.h"
 #include "shell/RandomStream.h"
+#include "world/LGD_Character.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_System.h"
 
 namespace {
 
@@ -56,3 +63,47 @@ void BM_PlaceTileOnLargeLayer(benchmark::State& state) {
 BENCHMARK(BM_PlaceTileOnLargeLayer)->Arg(50)->Arg(2000);
 
 }  // namespace
+
+// Entering a map like the demo's depths (40 x 30 caves with three events): reading its bytes,
+// then map loading with its generation, the tileset's image already loaded.
+void BM_LoadMapOfTheDepths(benchmark::State& state) {
+  TLcfDataBase db;
+  db.ChipSet.ItemById(1);
+  TLcfMap depths(5);
+  depths.SetSize(40, 30);
+  depths.GeneratorEnabled = 1;
+  depths.GeneratorMode = 1;
+  depths.RoomWidth = 4;
+  depths.RoomHeight = 2;
+  const uint16_t tiles[18] = {4400,  5035,  5030,  5032,  5033,  5034,  10022, 10000, 10000,
+                              10000, 10032, 10000, 10000, 10000, 10033, 10000, 10000, 10000};
+  std::copy(std::begin(tiles), std::end(tiles), depths.GeneratorTiles);
+  for (auto [x, y] : {std::pair{4, 4}, {33, 22}, {20, 14}}) {
+    TLcfEventItem* e = depths.Events.AddItem();
+    e->X = x;
+    e->Y = y;
+    e->Pages.AddItem();
+  }
+  const std::vector<uint8_t> bytes = SaveMapBytes(depths);
+  TLcfgSystem system;
+  TLcfgMap map;
+  TLcfgCharacter hero;
+  TLcfChipSetGraphic chipSet;
+  DataBase = &db;
+  GameSystem = &system;
+  GameMap = &map;
+  map.Hero = &hero;
+  map.TileGraphic = &chipSet;
+  hero.SetPosition(5, 4, 5);
+  TLcfMap loaded;
+  for (auto _ : state) {
+    LoadMapBytes(loaded, 5, bytes, "Map0005.lmu");
+    // As on arrival from another map: nothing of this map is kept, so it is generated.
+    map.EnterUnit(loaded, true);
+    benchmark::DoNotOptimize(map.Generation.LowerHash);
+  }
+  GameMap = nullptr;
+  GameSystem = nullptr;
+  DataBase = nullptr;
+}
+BENCHMARK(BM_LoadMapOfTheDepths)->Unit(benchmark::kMicrosecond);
