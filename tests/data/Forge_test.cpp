@@ -492,6 +492,40 @@ TEST(Forge, GenerateNamesAMissingTilesetImageAndScalesLargeMapsDown) {
   EXPECT_NE(missing.out.find("tileset 1 image \"World\""), std::string::npos) << missing.out;
 }
 
+TEST(Forge, CheckReportsGeneratedMapsAndWarnsAboutSettingsNoGenerationUsesWell) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  ForgeResult good = Forge("check " + game.string());
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("generated            mode 1; the stored layers are not used"),
+            std::string::npos)
+      << good.out;
+  EXPECT_EQ(good.out.find("generator:"), std::string::npos) << good.out;
+
+  TLcfMap depths;
+  const std::string path = (game / "Map0005.lmu").string();
+  LoadMapBytes(depths, 5, ReadDataFile(path), "Map0005.lmu");
+  depths.GeneratorMode = 7;
+  depths.GeneratorTiles[0] = 10005;  // an upper id as the ground
+  depths.GeneratorTiles[3] = 6000;   // a floor the renderer refuses
+  depths.GeneratorTiles[6] = 5000;   // a lower tile as an object piece
+  depths.Events.ItemAt(0)->X = -3;
+  // Stored layers of refused ids do not count: they are never shown.
+  depths.LowerLayer.SetTile(0, 0, 7000);
+  WriteDataFile(path, SaveMapBytes(depths));
+  ForgeResult run = Forge("check " + game.string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* warning :
+       {"generator: mode 7 is none of 0..3",
+        "generator: tile 0 (ground) is 10005, an upper-layer id",
+        "generator: tile 3 (floor) is 6000, which the renderer refuses",
+        "generator: tile 6 (object A) is 5000, neither blank (10000) nor an upper-layer id",
+        "generator: event 1 at (-3, 4) is outside the map",
+        "5 generator setting(s) no generation uses well"})
+    EXPECT_NE(run.out.find(warning), std::string::npos) << warning << "\n" << run.out;
+  EXPECT_EQ(run.out.find("refused tile"), std::string::npos) << run.out;
+}
+
 #endif
 
 }  // namespace

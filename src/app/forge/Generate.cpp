@@ -71,12 +71,12 @@ int ReportGeneratedMap(const TLcfMap& map) {
   auto upperId = [](int id) { return id >= 10000 && id < 10000 + TLcfChipSetGraphic::kUpperTiles; };
   for (int i = 0; i < 18; ++i) {
     const int id = map.GeneratorTiles[i];
-    if (i < 6 && TLcfChipSetGraphic::Refuses(id, true))
-      warn(std::string("tile ") + std::to_string(i) + " (" + roles[i] + ") is " +
-           std::to_string(id) + ", which the renderer refuses on the lower layer");
-    else if (i < 6 && upperId(id))
+    if (i < 6 && upperId(id))
       warn(std::string("tile ") + std::to_string(i) + " (" + roles[i] + ") is " +
            std::to_string(id) + ", an upper-layer id, on the lower layer");
+    else if (i < 6 && TLcfChipSetGraphic::Refuses(id, true))
+      warn(std::string("tile ") + std::to_string(i) + " (" + roles[i] + ") is " +
+           std::to_string(id) + ", which the renderer refuses on the lower layer");
     else if (i >= 6 && !upperId(id))
       warn("tile " + std::to_string(i) + " (object " + std::string(1, char('A' + (i - 6) / 4)) +
            ") is " + std::to_string(id) + ", neither blank (10000) nor an upper-layer id");
