@@ -661,8 +661,8 @@ bool TLcfgUnitItem::SkillAffects(const TLcfSkillItem& skill) const {
   if (skill.Scope == 0 || skill.Scope == 1) return IsAlive();
   if (!IsAlive()) return skill.Conditions.At(kDeathCondition) != 0;
   // On an ally a skill restores HP and SP: at their maximum it would change nothing there.
-  if ((skill.AffectHp && Hp < MaxHp()) || (skill.AffectSp && Sp < MaxSp()) ||
-      skill.AffectAttack || skill.AffectDefense || skill.AffectSpirit || skill.AffectAgility)
+  if ((skill.AffectHp && Hp < MaxHp()) || (skill.AffectSp && Sp < MaxSp()) || skill.AffectAttack ||
+      skill.AffectDefense || skill.AffectSpirit || skill.AffectAgility)
     return true;
   for (int c = 1; c <= skill.Conditions.Usable(); ++c)
     if (skill.Conditions.At(c) && HasCondition(c)) return true;
