@@ -206,9 +206,12 @@ bool TLcfgCharacter::CanStep(int fromX, int fromY, int toX, int toY) {
   for (TLcfgCharacter* other : GameMap->CharactersAt(toX, toY)) {
     if (other == this) continue;
     if (!other->UpdatedThisFrame && stepDepth < kMaxStepDepth) {
-      ++stepDepth;
+      // Counted back also when the update raises (a sheet that cannot be loaded).
+      struct Deeper {
+        Deeper() { ++stepDepth; }
+        ~Deeper() { --stepDepth; }
+      } deeper;
       other->Update();
-      --stepDepth;
     }
     if (other->X == toX && other->Y == toY && CollidesWith(*other, alsoLayer1)) return false;
   }

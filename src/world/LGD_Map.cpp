@@ -17,8 +17,6 @@
 namespace velkor {
 
 TLcfgMap* GameMap = nullptr;
-TPartyQueries* GamePartyQueries = nullptr;
-TInterpreterSlots GameInterpreter;
 
 namespace {
 

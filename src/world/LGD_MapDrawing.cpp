@@ -33,9 +33,9 @@ TMapCharacterLists ListCharactersToDraw(const TLcfgMap& map) {
     (e->Layer == 0 ? lists.Below : e->Layer == 1 ? lists.Beside : lists.Above).push_back(e);
   }
   if (map.Hero) lists.Beside.push_back(map.Hero);
-  // Vehicles are not on the map yet: the airship in the air will be drawn after the rest.
   for (TLcfgCharacter* v : map.Vehicles)
-    if (v && map.Hero && v->MapId == map.Hero->MapId && !v->Flying) lists.Beside.push_back(v);
+    if (v && map.Hero && v->MapId == map.Hero->MapId)
+      (v->Flying ? lists.Airborne : lists.Beside).push_back(v);
   const TLcfgCharacter* hero = map.Hero;
   auto order = [hero](const TLcfgCharacter* a, const TLcfgCharacter* b) {
     if (a->Layer != b->Layer) return a->Layer < b->Layer;
@@ -60,6 +60,8 @@ void DrawMapWithCharacters(const TCharacterCanvas& canvas, TLcfChipSetGraphic& c
     c->Draw(canvas);
   DrawMapStarPass(*canvas.Board, chipSet, tiles, view);
   for (TLcfgCharacter* c : lists.Above)
+    c->Draw(canvas);
+  for (TLcfgCharacter* c : lists.Airborne)
     c->Draw(canvas);
 }
 

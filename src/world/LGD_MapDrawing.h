@@ -28,15 +28,17 @@ class TMapStateTiles : public TMapTiles {
   const TLcfgMap& map_;
 };
 
-// The characters near the view: events by layer, the hero and vehicles beside the hero, each
-// list by ScreenY, the hero after the others on one row, then by ScreenX.
+// The characters near the view: events by layer, the hero and the vehicles on the ground beside
+// the hero, each list by ScreenY, the hero after the others on one row, then by ScreenX; the
+// vehicle in the air comes after everything.
 struct TMapCharacterLists {
-  std::vector<TLcfgCharacter*> Below, Beside, Above;
+  std::vector<TLcfgCharacter*> Below, Beside, Above, Airborne;
 };
 TMapCharacterLists ListCharactersToDraw(const TLcfgMap& map);
 
 // The first tile pass, the characters below and beside the hero, the star pass, the characters
-// above. The canvas carries the board and sheets; the view the scroll, shake and colours.
+// above, the vehicle in the air. The canvas carries the board and sheets; the view the scroll,
+// shake and colours.
 void DrawMapWithCharacters(const TCharacterCanvas& canvas, TLcfChipSetGraphic& chipSet,
                            TLcfgMap& map, const TMapView& view);
 

@@ -19,15 +19,26 @@ TEST(MapDrawing, ThreeListsByLayerThenRowWithTheHeroLastOnItsRow) {
   w.AddEvent(4, 5);             // below
   w.AddEvent(30, 5).Layer = 1;  // far out of view
   w.hero.SetPosition(1, 7, 5);
+  // A vehicle on the ground stands beside the hero, one in the air is drawn last; one on
+  // another map not at all.
+  TLcfgCharacter boat, airship, ship;
+  boat.SetPosition(1, 2, 9);
+  airship.SetPosition(1, 7, 2);
+  airship.Flying = 1;
+  ship.SetPosition(2, 7, 5);
+  w.map.Vehicles = {&boat, &ship, &airship};
   w.Enter();
   const TMapCharacterLists lists = ListCharactersToDraw(w.map);
+  EXPECT_EQ(lists.Airborne, std::vector<TLcfgCharacter*>{&airship});
   ASSERT_EQ(lists.Below.size(), 1u);
   EXPECT_EQ(lists.Below[0], &w.Event(5));
   ASSERT_EQ(lists.Above.size(), 1u);
   EXPECT_EQ(lists.Above[0], &w.Event(1));
-  // Row 4 first; on row 5 by column, the hero after the others whatever its column.
+  // Row 4 first; on row 5 by column, the hero after the others whatever its column; the boat
+  // on row 9.
   EXPECT_EQ(lists.Beside,
-            (std::vector<TLcfgCharacter*>{&w.Event(2), &w.Event(3), &w.Event(4), &w.hero}));
+            (std::vector<TLcfgCharacter*>{&w.Event(2), &w.Event(3), &w.Event(4), &w.hero, &boat}));
+  w.map.Vehicles = {};
 }
 
 TEST(MapDrawing, EventsAreAnimationTargetsAndTakeTheirFlash) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/GameData.h"
 #include "data/LD_Event.h"
+#include "shell/Settings.h"
 #include "support/WorldFixture.h"
 
 namespace velkor {
@@ -123,6 +125,33 @@ TEST(MapState, EncounterStepsTilesetOverrideAndTheMissingMap) {
   EXPECT_EQ(w.map.TilesetId(), 1);
   w.hero.MapId = 0;
   EXPECT_THROW(w.map.LoadMap(true), ELcfNotFound);
+}
+
+TEST(MapState, LoadMapReadsTheHerosMapPlacesTheViewAndMakesTheEventStates) {
+  WorldFixture w;
+  TLcfMap& cave = w.game.Map(2, 40, 30);
+  for (int i = 0; i < 3; ++i)
+    cave.Events.AddItem()->X = 4 + i;
+  cave.Events.ItemAt(2)->Pages.ItemById(2);
+  const std::string savedGameDir = GameDir;
+  GameDir = w.game.Write();
+  TLcfMap current;
+  TLcfMap* savedMap = CurrentMap;
+  CurrentMap = &current;
+  w.hero.SetPosition(2, 20, 15);
+  w.map.ScrollX = 77;
+  w.map.LoadMap(true);
+  EXPECT_EQ(w.map.Unit, &current);
+  EXPECT_EQ(w.map.Width(), 40);
+  // 20 × 256 − 2304 and 15 × 256 − 1792.
+  EXPECT_EQ(w.map.ScrollX, 2816);
+  EXPECT_EQ(w.map.ScrollY, 2048);
+  ASSERT_EQ(w.map.Events.Count(), 3);
+  EXPECT_EQ(w.map.EventAt(6, 0), 3);
+  EXPECT_EQ(w.Event(3).ActivePageId(), 2);
+  EXPECT_EQ(w.Event(1).MapId, 2);
+  CurrentMap = savedMap;
+  GameDir = savedGameDir;
 }
 
 }  // namespace
