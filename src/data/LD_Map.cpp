@@ -15,11 +15,15 @@ uint16_t TLcfMapLayer::Tile(int x, int y) const {
   return tiles_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
-int TLcfMapLayer::TileAt(int x, int y) const {
+bool TLcfMapLayer::WrapCell(int& x, int& y) const {
   // A non-negative remainder, so any distance past either edge wraps (not one width only).
   if (WrapH && width_ > 0) x = static_cast<int>(FloorMod(x, width_));
   if (WrapV && height_ > 0) y = static_cast<int>(FloorMod(y, height_));
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+  return x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
+int TLcfMapLayer::TileAt(int x, int y) const {
+  if (!WrapCell(x, y)) return -1;
   return Tile(x, y);
 }
 

@@ -12,6 +12,7 @@
 namespace velkor {
 
 class TLcfMap;
+struct TAutotileJoins;
 
 // One tile layer: width × height 16-bit tile ids, row by row.
 class TLcfMapLayer {
@@ -38,6 +39,19 @@ class TLcfMapLayer {
   // Tile at x, y, where a wrapping axis first brings the position into range; -1 outside.
   int TileAt(int x, int y) const;
   void SetTile(int x, int y, uint16_t tile);
+  // Brings a position into range on the wrapping axes; false when it is still no cell.
+  bool WrapCell(int& x, int& y) const;
+
+  // Autotile placement (LD_MapPlacement): stores id with the shape its neighbours give, the
+  // mask bits named by `recompute` taken from the neighbours and the others from the shape id
+  // already has. Positions wrap like TileAt; ids outside 0..65535 and positions that are no
+  // cell are ignored.
+  void ShapeTile(int x, int y, unsigned recompute, int id, const TAutotileJoins& joins);
+  // Shapes id at the cell from all eight neighbours, then reshapes the neighbours towards it.
+  void PlaceTile(int x, int y, int id, const TAutotileJoins& joins);
+  // What placing every cell's tile would leave, in one pass: each cell shaped from the kinds
+  // around it.
+  void ShapeAll(const TAutotileJoins& joins);
   // Keeps the top left part that both sizes cover; new cells get the fill value.
   void Resize(int width, int height);
   void FillAll();

@@ -6,6 +6,7 @@
 
 #include "data/LD_ChipSet.h"
 #include "data/LD_Map.h"
+#include "data/LD_MapPlacement.h"
 #include "graphics/SheetAssets.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
@@ -163,11 +164,7 @@ const TLcfChipSetItem& TLcfChipSetGraphic::RequireChipSet() const {
 }
 
 int TLcfChipSetGraphic::TileIndex(int tileId) {
-  if (tileId < 0) return -1;
-  if (tileId < 3000) return tileId / 1000;
-  if (tileId < 4000) return (tileId - 3000) / 50 + 3;
-  if (tileId < 5000) return (tileId - 4000) / 50 + 6;
-  return tileId - 4982;
+  return KindOf(tileId);
 }
 
 bool TLcfChipSetGraphic::Refuses(int tileId, bool lowerLayer) {
@@ -352,6 +349,13 @@ bool TLcfChipSetGraphic::IsTileOpaque(int tileId) const {
 int TLcfChipSetGraphic::AutotileJoin(int index) const {
   if (index < 0 || index > 17) return -1;
   return index < 6 ? 0 : tiles_[index].JoinIndex;
+}
+
+TAutotileJoins TLcfChipSetGraphic::Joins() const {
+  TAutotileJoins joins;
+  for (int i = 0; i < 18; ++i)
+    joins.Index[i] = static_cast<int8_t>(AutotileJoin(i));
+  return joins;
 }
 
 bool TLcfChipSetGraphic::IsStarTile(int tileId) const {

@@ -16,6 +16,7 @@ namespace velkor {
 
 class TLcfChipSetItem;
 class TLcfMapLayer;
+struct TAutotileJoins;
 
 class TLcfChipSetGraphic {
  public:
@@ -63,6 +64,8 @@ class TLcfChipSetGraphic {
   // For the layer's autotile placement: -1 outside 0..17, 0 for water and animated tiles,
   // otherwise the autotile's join index.
   int AutotileJoin(int index) const;
+  // The same for indices 0..17 as the value the map layers place tiles with.
+  TAutotileJoins Joins() const;
   // Whether the tile is drawn above characters (flag 16), by its tile index; upper ids from 10000.
   bool IsStarTile(int tileId) const;
   // The sheet starts transparent.

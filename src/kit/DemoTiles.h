@@ -125,6 +125,7 @@ enum Upper : int {
   kLanternDark,
   kLanternLit,
   kStallCounter,  // a market stall's counter, talked across
+  kStairsUpOver,  // stairs up for an event on a generated floor, whose lower layer is not drawn
 };
 
 // Passability flags for the tileset record: bits 1 down, 2 left, 4 right, 8 up are the

@@ -814,6 +814,20 @@ void PaintObjects(IndexedImage& tiles) {
     FillRect(c.img, {41, 4, 3, 2}, c({240, 200, 70}));
     PlaceUpper(tiles, c, {kLanternDark, kLanternLit, kStallCounter});
   }
+  {  // stairs up as an object: four steps rising to a dark opening, with stone cheeks
+    Canvas c(16, 16);
+    FillRect(c.img, {2, 1, 12, 3}, c({20, 18, 24}));
+    for (int step = 0; step < 4; ++step) {
+      const int y = 4 + step * 3;
+      const uint8_t shade = static_cast<uint8_t>(150 - step * 22);
+      FillRect(c.img, {2, y, 12, 2}, c({shade, shade, static_cast<uint8_t>(shade + 12)}));
+      const uint8_t edge = static_cast<uint8_t>(shade - 50);
+      FillRect(c.img, {2, y + 2, 12, 1}, c({edge, edge, static_cast<uint8_t>(edge + 10)}));
+    }
+    FillRect(c.img, {1, 1, 1, 15}, c({96, 98, 112}));
+    FillRect(c.img, {14, 1, 1, 15}, c({96, 98, 112}));
+    PlaceUpper(tiles, c, {kStairsUpOver});
+  }
 }
 
 // --- Animated tiles ---------------------------------------------------------------------------

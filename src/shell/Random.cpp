@@ -20,8 +20,7 @@ std::mt19937& EffectEngine() {
 TRandomSource* source = nullptr;
 
 int Draw(std::mt19937& engine, int n) {
-  if (n < 1) return 0;
-  return static_cast<int>((static_cast<uint64_t>(engine()) * static_cast<uint64_t>(n)) >> 32);
+  return n < 1 ? 0 : ReduceDraw(engine(), n);
 }
 }  // namespace
 

@@ -13,6 +13,12 @@ int Random(int n);
 // own sequence.
 int EffectRandom(int n);
 
+// The reduction of one 32-bit output of the engine to 0..n-1 that every generator here uses.
+inline int ReduceDraw(uint32_t bits, int n) {
+  if (n < 1) return 0;
+  return static_cast<int>((static_cast<uint64_t>(bits) * static_cast<uint64_t>(n)) >> 32);
+}
+
 // Where Random takes its numbers from while one is set (tests script and log the draws); the
 // generator again when null. EffectRandom is not affected.
 class TRandomSource {

@@ -14,6 +14,7 @@
 #include "shell/FloorDivision.h"
 #include "shell/Settings.h"
 #include "world/LGD_FieldLinks.h"
+#include "world/LGD_MapGeneration.h"
 
 namespace velkor {
 
@@ -96,6 +97,12 @@ void TLcfgMap::DescribeFields(TCatalogFields& f) {
   f.Int(36, "PanoramaSpeedH", PanoramaSpeedH, 0);
   f.Byte(37, "PanoramaAutoV", PanoramaAutoV, 0);
   f.Int(38, "PanoramaSpeedV", PanoramaSpeedV, 0);
+  if (f.Reading() || !GeneratedLower.empty()) {
+    f.Int(201, "GeneratedMapId", GeneratedMapId, 0);
+    f.Int(202, "GeneratedSeed", GeneratedSeed, 0);
+    f.Dynamic(203, "GeneratedLower", GeneratedLower, TBlockElem::U16);
+    f.Dynamic(204, "GeneratedUpper", GeneratedUpper, TBlockElem::U16);
+  }
 }
 
 void TLcfgMap::Clear() {
@@ -382,6 +389,7 @@ void TLcfgMap::EnterUnit(TLcfMap& unit, bool reset) {
   }
   PrepareGraphics();
   const bool sameEdit = GamePartyQueries && GamePartyQueries->MapSerial() == Unit->EditCounter;
+  EnterGeneratedMap(*this, unit, fromSave, sameEdit, reset);
   if (fromSave && sameEdit)
     AdoptSavedEvents();
   else

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/Catalog.h"
+#include "data/LD_MapGenerator.h"
 #include "world/LGD_Event.h"
 
 namespace velkor {
@@ -48,6 +49,12 @@ class TLcfgMap : public TCatalogBaseItem {
   int32_t PanoramaSpeedH;
   uint8_t PanoramaAutoV;
   int32_t PanoramaSpeedV;
+  // The layers of the generated map the party is on, so a save and a teleport within the map
+  // keep its layout: the map's id, the seed and both layers' ids as little-endian bytes. Empty
+  // on any other map, and then not written.
+  int32_t GeneratedMapId;
+  int32_t GeneratedSeed;
+  std::vector<uint8_t> GeneratedLower, GeneratedUpper;
 
   // The loaded map unit this state belongs to; null reads as an empty map.
   TLcfMap* Unit = nullptr;
@@ -57,6 +64,8 @@ class TLcfgMap : public TCatalogBaseItem {
   // The sheet cache and tile renderer characters are drawn with; null: nothing is loaded.
   TLcfCharSetGraphic* CharSets = nullptr;
   TLcfChipSetGraphic* TileGraphic = nullptr;
+  // The last generation of a map marked as generated; Enabled false after entering any other.
+  TMapGeneration Generation;
   // Told of every real view shift (1/16 pixel) so the screen effects move with the map.
   std::function<void(int dx, int dy)> OnViewShift;
   // Asked to load the tileset image when it differs from the one loaded before.

@@ -7,6 +7,7 @@
 #include "data/LD_Map.h"
 #include "shell/Settings.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_MapGeneration.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -87,6 +88,7 @@ void DumpMapState(const TLcfgMap& map, nlohmann::json& j) {
   j["scrollY"] = map.ScrollY;
   j["tilesetId"] = map.TilesetId();
   j["tilesetImage"] = map.TilesetImage();
+  j["generator"] = MapGenerationJson(map.Generation);
 }
 
 void DumpEventStates(const TLcfgMap& map, nlohmann::json& j) {

@@ -427,6 +427,105 @@ TEST(Forge, CheckPrintsGameTextInUtf8) {
       << cyrillic.out;
 }
 
+// The files under a folder with their bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), dir).string()] = ReadText(e.path().string());
+  return files;
+}
+
+// A copy of the built demo, whose map 5 is generated, and map 1 is not.
+fs::path CopyDemo(const TempDir& dir) {
+  fs::path game = dir.path() / "game";
+  fs::copy(fs::path(VELKOR_BINARY_DIR) / "games" / "demo", game, fs::copy_options::recursive);
+  return game;
+}
+
+TEST(Forge, GenerateDrawsOnlyGeneratedMapsUnlessForcedAndWritesOnlyThePicture) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  const std::map<std::string, std::string> before = FolderFiles(game);
+  const std::string out = (dir.path() / "depths.png").string();
+  ForgeResult run = Forge("generate " + (game / "Map0005.lmu").string() + " " + out + " --seed 3");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("map 5, 40 x 30, mode 1, seed 3, 8 points, ", 0), 0u) << run.out;
+  // 40 x 30 tiles of 16 pixels; only the picture is new, the game folder is as it was.
+  const std::string png = ReadText(out);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+  EXPECT_EQ(FolderFiles(game), before);
+  EXPECT_EQ(FolderFiles(dir.path()).size(), before.size() + 1);
+
+  const std::string plain = (dir.path() / "village.png").string();
+  ForgeResult refused = Forge("generate " + (game / "Map0001.lmu").string() + " " + plain);
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  EXPECT_NE(refused.out.find("map 1 is not marked as generated"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(plain));
+  ForgeResult forced =
+      Forge("generate " + (game / "Map0001.lmu").string() + " " + plain + " --force --plain");
+  EXPECT_EQ(forced.status, 0) << forced.out;
+  EXPECT_TRUE(fs::exists(plain));
+}
+
+TEST(Forge, GenerateNamesAMissingTilesetImageAndScalesLargeMapsDown) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  // 600 x 300 tiles would be 9600 pixels wide: 4096 / 600 gives 6 pixels a tile.
+  TLcfMap big;
+  LoadMapBytes(big, 5, ReadDataFile((game / "Map0005.lmu").string()), "Map0005.lmu");
+  big.SetSize(600, 300);
+  WriteDataFile((game / "Map0009.lmu").string(), SaveMapBytes(big));
+  const std::string out = (dir.path() / "big.png").string();
+  ForgeResult run = Forge("generate " + (game / "Map0009.lmu").string() + " " + out);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("600 x 300 tiles: drawn at 6 pixel(s) a tile"), std::string::npos)
+      << run.out;
+  const std::string png = ReadText(out);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x0e\x10\0\0\x07\x08", 8));  // 3600 x 1800
+
+  fs::remove(game / "ChipSet" / "World.png");
+  ForgeResult missing = Forge("generate " + (game / "Map0005.lmu").string() + " " + out);
+  EXPECT_EQ(missing.status, 1) << missing.out;
+  EXPECT_NE(missing.out.find("tileset 1 image \"World\""), std::string::npos) << missing.out;
+}
+
+TEST(Forge, CheckReportsGeneratedMapsAndWarnsAboutSettingsNoGenerationUsesWell) {
+  TempDir dir;
+  const fs::path game = CopyDemo(dir);
+  ForgeResult good = Forge("check " + game.string());
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("generated            mode 1; the stored layers are not used"),
+            std::string::npos)
+      << good.out;
+  EXPECT_EQ(good.out.find("generator:"), std::string::npos) << good.out;
+
+  TLcfMap depths;
+  const std::string path = (game / "Map0005.lmu").string();
+  LoadMapBytes(depths, 5, ReadDataFile(path), "Map0005.lmu");
+  depths.GeneratorMode = 7;
+  depths.GeneratorTiles[0] = 10005;  // an upper id as the ground
+  depths.GeneratorTiles[3] = 6000;   // a floor the renderer refuses
+  depths.GeneratorTiles[6] = 5000;   // a lower tile as an object piece
+  depths.Events.ItemAt(0)->X = -3;
+  // Stored layers of refused ids do not count: they are never shown.
+  depths.LowerLayer.SetTile(0, 0, 7000);
+  WriteDataFile(path, SaveMapBytes(depths));
+  ForgeResult run = Forge("check " + game.string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* warning :
+       {"generator: mode 7 is none of 0..3",
+        "generator: tile 0 (ground) is 10005, an upper-layer id",
+        "generator: tile 3 (floor) is 6000, which the renderer refuses",
+        "generator: tile 6 (object A) is 5000, neither blank (10000) nor an upper-layer id",
+        "generator: event 1 at (-3, 4) is outside the map",
+        "5 generator setting(s) no generation uses well"})
+    EXPECT_NE(run.out.find(warning), std::string::npos) << warning << "\n" << run.out;
+  EXPECT_EQ(run.out.find("refused tile"), std::string::npos) << run.out;
+}
+
 #endif
 
 }  // namespace

@@ -31,13 +31,13 @@ using testing::ReadText;
 // States at the dump ticks are in out as state-TICK.json.
 nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input,
                            std::initializer_list<int> shotTicks, int frames,
-                           std::initializer_list<int> dumpTicks = {},
+                           std::initializer_list<int> dumpTicks = {}, int seed = 5,
                            const std::string& game = std::string(VELKOR_BINARY_DIR) +
                                                      "/games/demo") {
   std::string src = VELKOR_SOURCE_DIR;
   std::string command = std::string(VELKOR_EXE) + " --headless --game " + game +
-                        " --test-scene map --seed 5 --frames " + std::to_string(frames) +
-                        " --input " + src + "/tests/e2e/input/" + input +
+                        " --test-scene map --seed " + std::to_string(seed) + " --frames " +
+                        std::to_string(frames) + " --input " + src + "/tests/e2e/input/" + input +
                         " --dump-state end:" + out.dir() + "end.json";
   for (int tick : dumpTicks)
     command += " --dump-state " + std::to_string(tick) + ":" + out.dir() + "state-" +
@@ -298,7 +298,7 @@ TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
                              dir + "CharSet/Heroes.png");
 
   testing::TempDir out;
-  nlohmann::json state = RunMapScene(out, "panorama_scroll.txt", {60, 100, 160}, 160, {}, dir);
+  nlohmann::json state = RunMapScene(out, "panorama_scroll.txt", {60, 100, 160}, 160, {}, 5, dir);
   const nlohmann::json& panorama = state["panorama"];
   EXPECT_EQ(panorama["Name"], "Bands");
   EXPECT_EQ(panorama["Width"], 64);
@@ -318,6 +318,70 @@ TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
   ExpectPicture(out.dir() + "100.png", "panorama_drifted.png");
   ExpectPicture(out.dir() + "160.png", "panorama_scrolled.png");
 }
+
+#ifdef VELKOR_FORGE_EXE
+// The forge's output line for a generated picture of the depths.
+std::string ForgeGenerate(const testing::TempDir& out, const std::string& args,
+                          const std::string& png) {
+  const std::string command = std::string(VELKOR_FORGE_EXE) + " generate " +
+                              std::string(VELKOR_BINARY_DIR) + "/games/demo/Map0005.lmu " +
+                              out.dir() + png + " " + args + " > " + out.dir() + "forge.txt 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                             << ReadText(out.dir() + "forge.txt");
+  return ReadText(out.dir() + "forge.txt");
+}
+
+// The depths (map 5) are generated on entry from one seed the game draws: the game's seed fixes
+// the cave, another seed gives another, and velkor-forge generate given the dump's seed and
+// party prints the runtime's layer hashes.
+TEST(MapScene, TheDepthsAreACaveOfTheGameSeedAndTheForgeDrawsTheSame) {
+  std::map<int, nlohmann::json> generated;
+  std::map<int, std::string> shots;
+  for (int seed : {1, 2, 1}) {
+    testing::TempDir out;
+    nlohmann::json state = RunMapScene(out, "map_depths.txt", {200}, 200, {}, seed);
+    const nlohmann::json& map = state["map"];
+    ASSERT_EQ(map["id"], 5);
+    const nlohmann::json& g = map["generator"];
+    EXPECT_EQ(g["enabled"], true);
+    EXPECT_EQ(g["mode"], 1);
+    // The stand-in is put on the middle tile, which generation makes floor.
+    EXPECT_EQ(g["party"], nlohmann::json({20, 15}));
+    const std::string shot = ReadText(out.dir() + "200.png");
+    if (generated.count(seed)) {
+      EXPECT_EQ(g, generated[seed]) << "seed " << seed;
+      EXPECT_EQ(shot, shots[seed]) << "seed " << seed;
+      continue;
+    }
+    generated[seed] = g;
+    shots[seed] = shot;
+    ExpectPicture(out.dir() + "200.png", "map_depths_seed" + std::to_string(seed) + ".png");
+    const std::string line = ForgeGenerate(
+        out, "--seed " + std::to_string(g["seed"].get<uint32_t>()) + " --party 20,15", "forge.png");
+    EXPECT_NE(line.find("lower " + g["lowerHash"].get<std::string>()), std::string::npos) << line;
+    EXPECT_NE(line.find("upper " + g["upperHash"].get<std::string>()), std::string::npos) << line;
+    EXPECT_NE(line.find(std::to_string(g["floorCells"].get<int>()) + " floor cells"),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_NE(generated[1]["lowerHash"], generated[2]["lowerHash"]);
+}
+
+// The forge's pictures of the depths for its own seeds 1 and 2, the party arriving beside the
+// stairs up: two different caves.
+TEST(MapScene, TheForgeDrawsTheDepthsForASeed) {
+  for (int seed : {1, 2}) {
+    testing::TempDir out;
+    const std::string name = "forge_depths_seed" + std::to_string(seed) + ".png";
+    const std::string line =
+        ForgeGenerate(out, "--seed " + std::to_string(seed) + " --party 4,5", name);
+    EXPECT_EQ(line.rfind("map 5, 40 x 30, mode 1, seed " + std::to_string(seed) + ", 8 points", 0),
+              0u)
+        << line;
+    ExpectPicture(out.dir() + name, name);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velkor

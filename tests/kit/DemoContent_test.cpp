@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "data/AssetReferences.h"
+#include "data/GameData.h"
 #include "data/GameJson.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
 #include "kit/DemoTiles.h"
 #include "kit/TileCanvas.h"
 #include "shell/IniFile.h"
+#include "shell/RandomStream.h"
 
 namespace velkor::kit {
 namespace {
@@ -104,9 +106,27 @@ TEST(DemoContent, NamesOnlyAssetsTheRecipesMake) {
     EXPECT_TRUE(folders.count(folder)) << folder;
 }
 
+bool CanStandOnLayers(const DemoGame& g, const TLcfMap& map, int x, int y);
+
 // Whether the party can stand on (x, y) of a map: passable tiles and no event of the hero's
-// layer there.
-bool CanStand(const DemoGame& g, const TLcfMap& map, int x, int y) {
+// layer there. A generated map is judged by the layers it gets when the party arrives there,
+// for a few seeds.
+bool CanStand(const DemoGame& g, TLcfMap& map, int x, int y) {
+  if (!map.GeneratorEnabled) return CanStandOnLayers(g, map, x, y);
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    TLcfMap entered;
+    LoadMapBytes(entered, map.Id(), SaveMapBytes(map), "entered.lmu");
+    TGeneratorPlace place;
+    place.Starts = &g.tree.StartPosition;
+    place.PartyX = x;
+    place.PartyY = y;
+    GenerateMapWithSeed(entered, place, seed);
+    if (!CanStandOnLayers(g, entered, x, y)) return false;
+  }
+  return true;
+}
+
+bool CanStandOnLayers(const DemoGame& g, const TLcfMap& map, int x, int y) {
   if (x < 0 || y < 0 || x >= map.Width || y >= map.Height) return false;
   const TLcfChipSetItem& tiles = *g.db->ChipSet.FindItem(map.ChipSetId);
   int lower = map.LowerLayer.Tile(x, y), upper = map.UpperLayer.Tile(x, y);

@@ -141,7 +141,16 @@ TEST(MapView, DumpNamesTheMapItsViewAndTileset) {
                                {"scrollX", 29 * 256},
                                {"scrollY", 300},
                                {"tilesetId", 0},
-                               {"tilesetImage", ""}}));
+                               {"tilesetImage", ""},
+                               {"generator",
+                                {{"enabled", false},
+                                 {"mode", 0},
+                                 {"seed", 0},
+                                 {"party", {-1, -1}},
+                                 {"points", nlohmann::json::array()},
+                                 {"floorCells", 0},
+                                 {"lowerHash", "0000000000000000"},
+                                 {"upperHash", "0000000000000000"}}}}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ int CheckVerb(const TVerbLine& line) {
   TCodePageChoice choice = ChooseCodePage(line, dir);
   int codePage = choice.CodePage;
   std::printf("code page %s\n", choice.Describe().c_str());
-  int errors = 0, warnings = 0, refused = 0;
+  int errors = 0, warnings = 0, refused = 0, settings = 0;
   auto fail = [&](const std::exception& e) {
     std::printf("  ERROR: %s\n", e.what());
     ++errors;
@@ -139,7 +139,11 @@ int CheckVerb(const TVerbLine& line) {
       std::string name = std::filesystem::path(path).filename().string();
       assets.AddMap(std::atoi(name.substr(3, 4).c_str()), *map);
       PrintStats("events", CountEvents(*map), r.Stats());
-      refused += ReportRefusedTiles(*map);
+      // A generated map's stored layers are thrown away on entry, so only its settings count.
+      if (map->GeneratorEnabled)
+        settings += ReportGeneratedMap(*map);
+      else
+        refused += ReportRefusedTiles(*map);
     } catch (const std::exception& e) {
       fail(e);
     }
@@ -149,6 +153,8 @@ int CheckVerb(const TVerbLine& line) {
   if (errors) std::printf("%d data file(s) do not load\n", errors);
   if (found.broken) std::printf("%d asset(s) do not load\n", found.broken);
   if (refused) std::printf("%d map cell(s) hold tile ids the renderer refuses\n", refused);
+  if (settings)
+    std::printf("%d generator setting(s) no generation uses well (warnings)\n", settings);
   if (warnings)
     std::printf("%d missing file(s)%s\n", warnings,
                 line.Strict ? "" : " (warnings: --strict makes them failures)");

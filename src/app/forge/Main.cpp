@@ -20,6 +20,9 @@ const Verb kVerbs[] = {
      BuildVerb},
     {"image", "FILE OUT.png", 0, "decode an image as the runtime does and write it as RGB PNG",
      ImageVerb},
+    {"generate", "MAP.lmu OUT.png",
+     kSeedOption | kPartyOption | kGameOption | kScaleOption | kPlainOption | kForceOption,
+     "generate a map's layers as the runtime does on entry and draw them as a PNG", GenerateVerb},
     {"demo", "DIR", 0, "write the minimal demo game's data files into DIR", DemoVerb},
     {"demo-source", "DIR", 0, "write the demo game's JSON description into DIR", DemoSourceVerb},
 };
@@ -34,8 +37,17 @@ const struct {
      "                 default: the CodePage of its Velkor.ini, else 1252"},
     {kForceOption, "--force",
      "also replace a game folder the forge did not build (its save files\n"
-     "                 and files the build does not make are kept); never a file"},
+     "                 and files the build does not make are kept); never a file;\n"
+     "                 generate: also draw a map that is not marked as generated"},
     {kStrictOption, "--strict", "count missing assets as failures, not warnings"},
+    {kSeedOption, "--seed N",
+     "seed of the generator's stream (default 0; the state dump shows\n"
+     "                 the runtime's)"},
+    {kPartyOption, "--party X,Y",
+     "the party's cell (default: the party start when it is on this map)"},
+    {kGameOption, "--game DIR", "the game folder (default: the folder holding the map)"},
+    {kScaleOption, "--scale PX", "pixels per tile, 1..16 (default 16)"},
+    {kPlainOption, "--plain", "no outlines of event cells and no cross on the party's cell"},
 };
 
 size_t WordCount(const char* words) {

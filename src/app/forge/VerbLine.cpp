@@ -20,6 +20,28 @@ int ParseCodePage(const std::string& text) {
   return *codePage;
 }
 
+// A whole decimal number within lo..hi, or a usage error naming the option.
+int64_t ParseNumber(const std::string& option, const std::string& text, int64_t lo, int64_t hi) {
+  size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < lo || value > hi)
+    throw EUsageError(option + ": \"" + text + "\" is not a number in " + std::to_string(lo) +
+                      ".." + std::to_string(hi));
+  return value;
+}
+
+std::pair<int, int> ParsePosition(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) throw EUsageError("--party: expected X,Y, got \"" + text + "\"");
+  return {static_cast<int>(ParseNumber("--party", text.substr(0, comma), 0, 1 << 30)),
+          static_cast<int>(ParseNumber("--party", text.substr(comma + 1), 0, 1 << 30))};
+}
+
 }  // namespace
 
 TVerbLine ParseVerbLine(const std::vector<std::string>& args, size_t wordCount, unsigned accepted) {
@@ -35,6 +57,25 @@ TVerbLine ParseVerbLine(const std::vector<std::string>& args, size_t wordCount, 
       line.Force = true;
     } else if ((accepted & kStrictOption) && arg == "--strict") {
       line.Strict = true;
+    } else if ((accepted & kPlainOption) && arg == "--plain") {
+      line.Plain = true;
+    } else if ((accepted & (kSeedOption | kPartyOption | kGameOption | kScaleOption)) &&
+               (arg == "--seed" || arg == "--party" || arg == "--game" || arg == "--scale")) {
+      const unsigned bit = arg == "--seed"    ? kSeedOption
+                           : arg == "--party" ? kPartyOption
+                           : arg == "--game"  ? kGameOption
+                                              : kScaleOption;
+      if (!(accepted & bit)) throw EUsageError("unknown option " + arg);
+      if (i + 1 == args.size()) throw EUsageError(arg + " needs a value");
+      const std::string& value = args[++i];
+      if (bit == kSeedOption)
+        line.Seed = static_cast<uint32_t>(ParseNumber(arg, value, 0, 0xFFFFFFFFll));
+      else if (bit == kPartyOption)
+        line.Party = ParsePosition(value);
+      else if (bit == kGameOption)
+        line.Game = value;
+      else
+        line.Scale = static_cast<int>(ParseNumber(arg, value, 1, 16));
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw EUsageError("unknown option " + arg);
     } else {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/Settings.h"
@@ -22,6 +23,11 @@ enum VerbOption : unsigned {
   kCodePageOption = 1,  // --codepage N
   kForceOption = 2,     // --force
   kStrictOption = 4,    // --strict
+  kSeedOption = 8,      // --seed N
+  kPartyOption = 16,    // --party X,Y
+  kGameOption = 32,     // --game DIR
+  kScaleOption = 64,    // --scale PX
+  kPlainOption = 128,   // --plain
 };
 
 struct TVerbLine {
@@ -29,6 +35,11 @@ struct TVerbLine {
   int CodePage = 0;  // 0 when not given
   bool Force = false;
   bool Strict = false;
+  std::optional<uint32_t> Seed;
+  std::optional<std::pair<int, int>> Party;
+  std::string Game;  // empty when not given
+  int Scale = 0;     // 0 when not given
+  bool Plain = false;
 };
 
 // `wordCount` words and any of the `accepted` options, in any order. Throws EUsageError.

@@ -4,6 +4,10 @@
 
 #include "app/forge/VerbLine.h"
 
+namespace velkor {
+class TLcfMap;
+}
+
 namespace velkor::forge {
 
 // Each returns the process exit status: 0 done, 1 failed.
@@ -14,6 +18,11 @@ int BuildVerb(const TVerbLine& line);       // build SRC OUT [--force]
 int DumpGameVerb(const TVerbLine& line);    // dump-game DIR OUTSRC [--codepage N]
 int ImageVerb(const TVerbLine& line);       // image FILE OUT.png
 int DemoSourceVerb(const TVerbLine& line);  // demo-source DIR
+// generate MAP.lmu OUT.png [--seed N] [--party X,Y] [--game DIR] [--scale PX] [--plain] [--force]
+int GenerateVerb(const TVerbLine& line);
+// For check: a generated map's mode, and a warning for each generator setting that no
+// generation uses well; returns the number of warnings.
+int ReportGeneratedMap(const TLcfMap& map);
 
 struct Verb {
   const char* name;
