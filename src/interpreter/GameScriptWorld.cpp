@@ -90,6 +90,9 @@ void TGameScriptWorld::EndEventProcessing(int32_t id) {
 }
 
 TScriptPtr TGameScriptWorld::Shared(const TLcfEventScriptList& source) {
+  // Copies no frame runs any more (their map was left) go now and then.
+  if (scripts_.size() >= kKeptScripts)
+    std::erase_if(scripts_, [](const auto& kept) { return kept.second.use_count() == 1; });
   TScriptPtr& kept = scripts_[&source];
   if (!kept || kept->Lines() != source.Lines())
     kept = std::make_shared<TLcfEventScriptList>(source);

@@ -66,6 +66,7 @@ class TGameScriptWorld : public TEmptyScriptWorld {
   // The frames' shared copy of a page's or common event's script: made on its first run and
   // kept while the source reads the same (a reloaded map gives new pages).
   TScriptPtr Shared(const TLcfEventScriptList& source);
+  static constexpr size_t kKeptScripts = 512;
   std::map<const TLcfEventScriptList*, TScriptPtr> scripts_;
 };
 
