@@ -21,6 +21,8 @@ class TLcfgMap;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
+class TLcfMessageWindow;
+class TLcfMessagePool;
 
 class TFormLcfGameMain {
  public:
@@ -52,6 +54,8 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgSystem> system_;
   std::unique_ptr<TLcfgScreen> screen_;
   std::unique_ptr<TLcfgMap> mapState_;
+  std::unique_ptr<TLcfMessagePool> messagePool_;
+  std::unique_ptr<TLcfMessageWindow> message_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -139,8 +139,9 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --seed N                seed the random generator (default: from the clock)
   --answer yes|no         how message boxes are answered (their text goes to stderr)
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
-                          the screen transitions), "sheets" (drawing of sheets) or "map" (the
-                          start map; arrows scroll, decision: next map, digits: effects)
+                          the screen transitions), "sheets" (drawing of sheets), "map" (the
+                          start map; arrows scroll, decision: next map, digits: effects) or
+                          "messages" (the start map's conversations in the message window)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the
 game folder.

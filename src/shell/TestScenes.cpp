@@ -4,6 +4,7 @@
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "world/MapTestScene.h"
+#include "world/MessageTestScene.h"
 
 namespace velkor {
 
@@ -76,6 +77,7 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "input") return std::make_unique<TInputTestScene>();
   if (name == "sheets") return MakeSheetTestScene();
   if (name == "map") return MakeMapTestScene();
+  if (name == "messages") return MakeMessageTestScene();
   return nullptr;
 }
 

@@ -9,11 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ExpectedScreens.h"
 #include "support/TempDir.h"
 
 namespace velkor {
 namespace {
 
+using testing::ExpectPicture;
 using testing::ReadText;
 
 // Plays the scene for `frames` ticks with screenshots at the ticks given (TICK.png in out) and
@@ -30,16 +32,6 @@ nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input
         " --screenshot " + std::to_string(tick) + ":" + out.dir() + std::to_string(tick) + ".png";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return nlohmann::json::parse(ReadText(out.dir() + "end.json"));
-}
-
-// The screenshot must be the expected picture; a differing one is kept for inspection.
-void ExpectPicture(const std::string& actual, const std::string& name) {
-  std::string expected = ReadText(std::string(VELKOR_SOURCE_DIR) + "/tests/e2e/expected/" + name);
-  ASSERT_FALSE(expected.empty()) << name;
-  if (ReadText(actual) == expected) return;
-  std::string keep = std::string(VELKOR_BINARY_DIR) + "/" + name + ".actual.png";
-  std::filesystem::copy_file(actual, keep, std::filesystem::copy_options::overwrite_existing);
-  ADD_FAILURE() << "the screen differs from " << name << "; it is kept in " << keep;
 }
 
 TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
