@@ -25,6 +25,8 @@
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/LS_GameOver.h"
+#include "shell/LS_Title.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -225,6 +227,11 @@ void TFormLcfGameMain::FormShow() {
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
+  auto title = std::make_unique<TLcfTitleScene>();
+  title->OnNewGame = [this] { NewGame(); };
+  titleScene_ = title.get();
+  scenes_[6] = std::move(title);
+  scenes_[7] = std::make_unique<TLcfGameOverScene>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -232,10 +239,19 @@ void TFormLcfGameMain::FormShow() {
     if (!scene)
       throw ECommandLineError("there is no test scene \"" + options_.testScene + "\" (see --help)");
     scenes_[6] = std::move(scene);
+    titleScene_ = nullptr;
   }
   for (size_t k = 0; k < scenes_.size(); ++k)
     SceneTable[k] = scenes_[k].get();
   RegisterShellState();
+  RegisterStateSection("title", [this](nlohmann::json& j) {
+    if (!titleScene_) return;
+    j["initialised"] = titleScene_->Initialised;
+    j["FirstEntry"] = titleScene_->FirstEntry;
+    j["SaveExists"] = titleScene_->SaveExists;
+    j["cursor"] = titleScene_->Commands.Index;
+    j["logoShown"] = !NormalPlayMode && !TestPlayMode;
+  });
   shown_ = true;
 }
 
@@ -257,7 +273,11 @@ void TFormLcfGameMain::FormCloseQuery() {
 
 void TFormLcfGameMain::FormDestroy() {
   // Freed in the reverse order of creation, so nothing outlives what it refers to.
-  if (shown_) UnregisterShellState();
+  if (shown_) {
+    UnregisterShellState();
+    UnregisterStateSection("title");
+  }
+  titleScene_ = nullptr;
   shown_ = false;
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
@@ -303,10 +323,24 @@ void TFormLcfGameMain::ResetGame() {
     draw_->WaitFrame();
   for (int i = 0; i < 20; ++i)
     draw_->WaitFrame();
-  if (BattleTestMode)
+  if (BattleTestMode) {
     SetupBattleTest();
-  else
+  } else if (options_.newGame && !newGameDone_) {
+    // Straight into play, once per process: a reset comes back to the title.
+    newGameDone_ = true;
+    system_->Scene = 0;
+    NewGame();
+  } else {
     system_->Scene = 6;
+  }
+}
+
+void TFormLcfGameMain::NewGame() {
+  // The state objects that exist so far start again; the party and its heroes, vehicles,
+  // interpreters and the transfer onto the start map join them with their own objects.
+  system_->Reset();
+  screen_->Reset();
+  if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
 }
 
 void TFormLcfGameMain::SetupBattleTest() {

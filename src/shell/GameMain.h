@@ -23,6 +23,7 @@ class TLcfMap;
 class TLcfDataBase;
 class TLcfMessageWindow;
 class TLcfMessagePool;
+class TLcfTitleScene;
 
 class TFormLcfGameMain {
  public:
@@ -37,6 +38,8 @@ class TFormLcfGameMain {
   void OrvaneDrawMain();
   void ResetGame();
   void SetupBattleTest();
+  // Every runtime state object to its new-game state and the party onto its start position.
+  void NewGame();
 
   // Puts a scene into a slot (tests and the built-in test scenes use it).
   void SetScene(int kind, std::unique_ptr<TLcfScene> scene);
@@ -57,7 +60,9 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;
+  bool newGameDone_ = false;
 };
 
 // Works out the game folder: --game, else the current folder when it holds Velkor.ldb, else

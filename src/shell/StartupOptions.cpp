@@ -75,6 +75,8 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       if (!options.codePage) throw ECommandLineError(arg + ": " + platform::CodePageProblem(page));
     } else if (arg == "--test-scene") {
       options.testScene = value();
+    } else if (arg == "--new-game") {
+      options.newGame = true;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--audio-out") {
@@ -85,10 +87,11 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
   }
   bool headlessOnly = options.frames || !options.inputFile.empty() ||
                       !options.screenshots.empty() || !options.stateDumps.empty() ||
-                      !options.audioOut.empty();
+                      !options.audioOut.empty() || options.newGame;
   if (headlessOnly && !options.headless)
     throw ECommandLineError(
-        "--frames, --input, --screenshot, --dump-state and --audio-out need --headless");
+        "--frames, --input, --screenshot, --dump-state, --audio-out and --new-game need "
+        "--headless");
   return options;
 }
 
@@ -136,6 +139,7 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --dump-state TICK:FILE  write the runtime state as JSON at TICK, or at the end with
                           end:FILE (repeatable)
   --audio-out FILE        write what the sound device would play as a WAV file
+  --new-game              start a new game at once instead of showing the title
   --seed N                seed the random generator (default: from the clock)
   --answer yes|no         how message boxes are answered (their text goes to stderr)
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and

@@ -28,6 +28,7 @@ struct TStartupOptions {
   bool answerYes = true;
   std::optional<int> codePage;
   std::string testScene;  // a built-in scene in the title slot
+  bool newGame = false;   // a new game at once instead of the title
   bool mute = false;
   std::string audioOut;
   bool help = false;

@@ -10,6 +10,7 @@ inline constexpr const char* kInsufficientMemory = "Insufficient memory.";
 inline constexpr const char* kPressF4 = "Press F4 key to change to full screen.";  // 65302
 inline constexpr const char* kNoMonsterGroup =
     "Event script referenced a monster group that does not exist.";
+inline constexpr const char* kNoStartPosition = "You must set a starting party position.";
 inline constexpr const char* kDefaultTitle = "Untitled";
 
 }  // namespace velkor::strings
