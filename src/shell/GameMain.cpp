@@ -20,6 +20,7 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/SaveDump.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
@@ -252,6 +253,7 @@ void TFormLcfGameMain::FormShow() {
     j["cursor"] = titleScene_->Commands.Index;
     j["logoShown"] = !NormalPlayMode && !TestPlayMode;
   });
+  RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
   shown_ = true;
 }
 
@@ -276,6 +278,7 @@ void TFormLcfGameMain::FormDestroy() {
   if (shown_) {
     UnregisterShellState();
     UnregisterStateSection("title");
+    UnregisterStateSection("save");
   }
   titleScene_ = nullptr;
   shown_ = false;

@@ -32,6 +32,12 @@ TEST(TitleScene, TheDemoShowsItsLogoThenItsTitleWithTheWindowOpen) {
   EXPECT_EQ(state["system"]["Scene"], 6);
   EXPECT_EQ(state["title"]["cursor"], 0);
   EXPECT_EQ(state["title"]["FirstEntry"], true);
+  EXPECT_EQ(state["title"]["SaveExists"], false);
+  // The copy can be written, so it holds its own saves.
+  EXPECT_EQ(state["save"]["folder"], game.dir());
+  ASSERT_EQ(state["save"]["slots"].size(), 15u);
+  EXPECT_EQ(state["save"]["slots"][14]["state"], "empty");
+  EXPECT_TRUE(state["save"]["lastWrite"].is_null());
 }
 
 }  // namespace

@@ -164,7 +164,9 @@ TEST(SaveSlots, EachSlotIsEmptyUsedOrBrokenAndABrokenHeaderLeavesNothingBehind) 
     EXPECT_EQ(look.State, c.state);
     EXPECT_EQ(header.LeaderName, c.leader);
     EXPECT_EQ(header.Used(), c.state == TSlotState::Used);
-    if (c.state == TSlotState::Broken) EXPECT_FALSE(look.Reason.empty());
+    if (c.state == TSlotState::Broken) {
+      EXPECT_FALSE(look.Reason.empty());
+    }
   }
   EXPECT_EQ(NewestSlot(folder), 6);
 }
