@@ -20,7 +20,9 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/LGD_SaveData.h"
 #include "save/SaveDump.h"
+#include "save/SaveSlots.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
@@ -224,12 +226,22 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  saveData_ = std::make_unique<TLcfgSaveData>();
+  GameSaveData = saveData_.get();
+  saveData_->AddSection({101, system_.get(), [this] { system_->Reset(); },
+                         [] { return std::make_unique<TLcfgSystem>(); },
+                         [this] { system_->AfterLoad(); }});
+  saveData_->AddSection({102, screen_.get(), [this] { screen_->Reset(); },
+                         [] { return std::make_unique<TLcfgScreen>(); },
+                         [this] { screen_->AfterLoad(); }});
   messagePool_ = std::make_unique<TLcfMessagePool>();
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
+  // Until the save and load screen arrives, continue loads the newest slot.
+  title->OnContinue = [this] { LoadUsedSlot(NewestSlot(GameSaveFolder())); };
   titleScene_ = title.get();
   scenes_[6] = std::move(title);
   scenes_[7] = std::make_unique<TLcfGameOverScene>();
@@ -289,6 +301,8 @@ void TFormLcfGameMain::FormDestroy() {
   message_.reset();
   MessagePool = nullptr;
   messagePool_.reset();
+  GameSaveData = nullptr;
+  saveData_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -316,8 +330,7 @@ void TFormLcfGameMain::ResetGame() {
   board.Clear();
   board.Brightness = 0;
   draw_->PresentFrame();
-  system_->Reset();
-  screen_->Reset();
+  saveData_->ResetAll();
   message_->Hide();
   messagePool_->Clear();
   for (auto& scene : scenes_)
@@ -328,11 +341,14 @@ void TFormLcfGameMain::ResetGame() {
     draw_->WaitFrame();
   if (BattleTestMode) {
     SetupBattleTest();
-  } else if (options_.newGame && !newGameDone_) {
+  } else if (options_.newGame && !startDone_) {
     // Straight into play, once per process: a reset comes back to the title.
-    newGameDone_ = true;
+    startDone_ = true;
     system_->Scene = 0;
     NewGame();
+  } else if (options_.loadSlot && !startDone_) {
+    startDone_ = true;
+    LoadUsedSlot(options_.loadSlot);
   } else {
     system_->Scene = 6;
   }
@@ -341,9 +357,44 @@ void TFormLcfGameMain::ResetGame() {
 void TFormLcfGameMain::NewGame() {
   // The state objects that exist so far start again; the party and its heroes, vehicles,
   // interpreters and the transfer onto the start map join them with their own objects.
-  system_->Reset();
-  screen_->Reset();
+  saveData_->ResetAll();
   if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
+}
+
+void TFormLcfGameMain::ShowProblem(const std::string& message) {
+  const std::string text = DisplayText(message, GameCodePage);
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
+  platform_.ShowMessageBox(text, title_, platform::MessageBoxKind::Ok,
+                           platform::MessageBoxIcon::Error);
+}
+
+void TFormLcfGameMain::SaveToSlot(int slot) {
+  saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+  if (OnSaveEvent) OnSaveEvent("save");
+}
+
+void TFormLcfGameMain::LoadUsedSlot(int slot) {
+  system_->FadeOutMusic(800);
+  for (int i = 0; i < 48; ++i)
+    draw_->WaitFrame();
+  system_->StopMusic();
+  for (int i = 0; i < 16; ++i)
+    draw_->WaitFrame();
+  std::string error;
+  if (slot < 1 || !saveData_->LoadGame(slot, error)) {
+    // Nothing was changed: the player is back on the title and may pick again.
+    ShowProblem("The game could not be loaded: " +
+                (error.empty() ? std::string("no slot is used") : error) + ".");
+    system_->PlaySystemSound(kSoundBuzzer);
+    system_->Scene = 6;
+    return;
+  }
+  system_->Scene = 0;
+  TLcfMusic music = system_->CurrentMusic;
+  music.FadeIn = 0;
+  system_->PlayMusic(music, true);
+  if (OnSaveEvent) OnSaveEvent("load");
+  scenes_[0]->FadeIn(3.0);
 }
 
 void TFormLcfGameMain::SetupBattleTest() {
@@ -419,6 +470,10 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();
+      if (player) {
+        player->Save = [&form](int slot) { form.SaveToSlot(slot); };
+        form.OnSaveEvent = [p = player.get()](const std::string& event) { p->SaveEvent(event); };
+      }
       if (configure) configure(form);
       GameDraw->Run();
       if (player) player->Finish(GameDraw->Ticks());

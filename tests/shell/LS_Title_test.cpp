@@ -72,15 +72,17 @@ class TitleRun : public ::testing::Test {
         if (watch) watch();
       };
     });
+    lastMessage = fresh.lastMessage();
     return rc;
   }
 
-  // A used slot in the game folder.
-  void WriteUsedSlot(int slot) {
+  // A used slot in the game folder; broken: a section after the header runs past the end.
+  void WriteUsedSlot(int slot, bool broken) {
     TLcfgSaveHeader header;
     header.SaveTime = 36892.5;
     header.LeaderName = "Aren";
-    const std::vector<uint8_t> bytes = WriteSaveBytes({{kSaveHeaderSection, &header}});
+    std::vector<uint8_t> bytes = WriteSaveBytes({{kSaveHeaderSection, &header}});
+    if (broken) bytes.insert(bytes.end(), {101, 50, 1, 2, 3});
     char name[16];
     std::snprintf(name, sizeof name, "Save%.2d.lsd", slot);
     ASSERT_TRUE(WriteFileBytes(game.dir() + name, bytes));
@@ -88,6 +90,7 @@ class TitleRun : public ::testing::Test {
 
   TempDir game;
   uint64_t lastTick = 0;
+  std::string lastMessage;
 };
 
 // The first presentation that shows the title's window fully lit.
@@ -194,13 +197,28 @@ TEST_F(TitleRun, ContinueIsGreyWithoutASaveAndTheTitleStays) {
   EXPECT_EQ(at.index, 1);
 }
 
-TEST_F(TitleRun, ContinueWithASaveLeavesAndTheTitleComesBackWithTheCursorOnIt) {
-  WriteUsedSlot(3);
-  // Continue chosen at tick 80 (seen at 81): the title leaves (a fade-out of 20 in 5 frames)
-  // and, with no load screen to go to, is entered again at once: no logo, no opening, the
-  // cursor on continue.
-  TitleAt before{75}, after{120};
-  ASSERT_EQ(Run({"TestPlay"}, 130, "70 Down\n80 Return\n",
+TEST_F(TitleRun, ContinueLoadsTheNewestSlot) {
+  WriteUsedSlot(3, false);
+  // Continue chosen at tick 80 (seen at 81): the title leaves (a fade-out of 20 in 5 frames),
+  // the music fades for 48 frames and 16 more pass, then the file is read and the map fades in.
+  int64_t mapTick = -1;
+  bool titleSeen = false;
+  ASSERT_EQ(Run({"TestPlay"}, 200, "70 Down\n80 Return\n",
+                [&] {
+                  titleSeen = titleSeen || GameSystem->Scene == 6;
+                  if (titleSeen && mapTick < 0 && GameSystem->Scene == 0)
+                    mapTick = static_cast<int64_t>(GameDraw->Ticks());
+                }),
+            0);
+  EXPECT_EQ(mapTick, 81 + 5 + 48 + 16);
+}
+
+TEST_F(TitleRun, ASlotThatLooksUsedButFailsToLoadBringsTheTitleBackOnContinue) {
+  WriteUsedSlot(3, true);
+  // As above, but the file breaks after its header: a box, and the title is entered again at
+  // once (tick 150): no logo, no opening, the cursor on continue.
+  TitleAt before{75}, after{170};
+  ASSERT_EQ(Run({"TestPlay"}, 180, "70 Down\n80 Return\n",
                 [&] {
                   before();
                   after();
@@ -215,6 +233,9 @@ TEST_F(TitleRun, ContinueWithASaveLeavesAndTheTitleComesBackWithTheCursorOnIt) {
   EXPECT_FALSE(after.firstEntry);
   EXPECT_EQ(after.index, 1);
   EXPECT_EQ(after.openStep, 8);
+  EXPECT_NE(lastMessage.find("The game could not be loaded: " + game.dir() + "Save03.lsd"),
+            std::string::npos)
+      << lastMessage;
 }
 
 TEST_F(TitleRun, EndGameClosesWithStatusZeroAfterItsFade) {
