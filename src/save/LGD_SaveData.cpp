@@ -1,5 +1,6 @@
 #include "save/LGD_SaveData.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -75,10 +76,9 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
     scratch.push_back(s.Scratch());
     list.push_back({s.Id, scratch.back().get()});
   }
-  bool sawHeader = false;
+  std::vector<int> seen;
   try {
-    ReadSaveBytes(bytes, file, list, TSaveReadMode::Full,
-                  [&](int id) { sawHeader = sawHeader || id == kSaveHeaderSection; });
+    ReadSaveBytes(bytes, file, list, TSaveReadMode::Full, [&](int id) { seen.push_back(id); });
   } catch (const ECatalogReadError& e) {
     error = e.File() + " at offset " + std::to_string(e.Offset()) + ": " + e.Text();
     return false;
@@ -86,8 +86,12 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
     error = file + ": " + e.what();
     return false;
   }
-  if (!sawHeader) {
-    error = file + " at offset " + std::to_string(bytes.size()) + ": there is no save header";
+  // Every save holds every section: a file cut at a section's end is cut all the same.
+  for (const TSection& s : sections_) {
+    if (std::find(seen.begin(), seen.end(), s.Id) != seen.end()) continue;
+    error = file + " at offset " + std::to_string(bytes.size()) + ": " +
+            (s.Id == kSaveHeaderSection ? std::string("there is no save header")
+                                        : "section " + std::to_string(s.Id) + " is missing");
     return false;
   }
   ResetAll();
@@ -97,6 +101,8 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
   ReadSaveBytes(bytes, file, list, TSaveReadMode::Full);
   for (const TSection& s : sections_)
     if (s.AfterLoad) s.AfterLoad();
+  // The save screen puts its cursor on the last slot saved: it must be a slot.
+  if (GameSystem) GameSystem->LastSaveSlot = std::clamp(GameSystem->LastSaveSlot, 1, kSaveSlots);
   return true;
 }
 

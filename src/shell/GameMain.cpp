@@ -11,6 +11,7 @@
 #include "audio/FluidSynthOutput.h"
 #include "audio/Melorn.h"
 #include "data/CatalogFiles.h"
+#include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
 #include "graphics/LGD_Screen.h"
@@ -266,6 +267,10 @@ void TFormLcfGameMain::FormShow() {
     j["logoShown"] = !NormalPlayMode && !TestPlayMode;
   });
   RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
+  RegisterStateSection("saveData", [this](nlohmann::json& j) {
+    for (const TLcfgSaveData::TSection& s : saveData_->Sections())
+      j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
+  });
   shown_ = true;
 }
 
@@ -291,6 +296,7 @@ void TFormLcfGameMain::FormDestroy() {
     UnregisterShellState();
     UnregisterStateSection("title");
     UnregisterStateSection("save");
+    UnregisterStateSection("saveData");
   }
   titleScene_ = nullptr;
   shown_ = false;

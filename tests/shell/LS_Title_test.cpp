@@ -12,6 +12,7 @@
 #include "data/SampleData.h"
 #include "graphics/FileBytes.h"
 #include "graphics/GR_System.h"
+#include "graphics/LGD_Screen.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Keys.h"
 #include "save/LGD_SaveHeader.h"
@@ -81,7 +82,11 @@ class TitleRun : public ::testing::Test {
     TLcfgSaveHeader header;
     header.SaveTime = 36892.5;
     header.LeaderName = "Aren";
-    std::vector<uint8_t> bytes = WriteSaveBytes({{kSaveHeaderSection, &header}});
+    TLcfgSystem system;
+    TLcfgScreen screen;
+    std::vector<uint8_t> bytes =
+        broken ? WriteSaveBytes({{kSaveHeaderSection, &header}})
+               : WriteSaveBytes({{kSaveHeaderSection, &header}, {101, &system}, {102, &screen}});
     if (broken) bytes.insert(bytes.end(), {101, 50, 1, 2, 3});
     char name[16];
     std::snprintf(name, sizeof name, "Save%.2d.lsd", slot);

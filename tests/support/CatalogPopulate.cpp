@@ -25,6 +25,7 @@
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
+#include "save/LGD_SaveHeader.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 
@@ -110,6 +111,7 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSystem>("TLcfSystem"),
       Entry<TLcfgSystem>("TLcfgSystem"),
       Entry<TLcfgMap>("TLcfgMap"),
+      Entry<TLcfgSaveHeader>("TLcfgSaveHeader"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),
