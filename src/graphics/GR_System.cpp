@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "graphics/OrvaneBoard.h"
 #include "graphics/SheetAssets.h"
@@ -72,7 +74,19 @@ void CopySheetIndices(TOrvaneSheet& to, int dx, int dy, const TOrvaneSheet& from
       std::copy_n(src, w, dst);
       continue;
     }
-    for (int i = 0; i < w; ++i)
+    // Eight pixels at a time: a byte mask of the source's non-zero pixels picks them.
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+      uint64_t from, to;
+      std::memcpy(&from, src + i, 8);
+      std::memcpy(&to, dst + i, 8);
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+      const uint64_t nonZero = (((from & kLow7) + kLow7) | from) & kHigh;
+      const uint64_t mask = (nonZero >> 7) * 0xFF;
+      to = (from & mask) | (to & ~mask);
+      std::memcpy(dst + i, &to, 8);
+    }
+    for (; i < w; ++i)
       if (src[i] != 0) dst[i] = src[i];
   }
 }
@@ -225,11 +239,40 @@ void TLcfSystemGraphic::DrawWindowBackground(TOrvaneSheet& sheet, int x, int y, 
   if (width <= 0 || height <= 0) return;
   const int x0 = std::max(0, -x), y0 = std::max(0, -y);
   const int x1 = std::min(width, sheet.Width() - x), y1 = std::min(height, sheet.Height() - y);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Runs of destination columns that repeat one source column (stretched) or follow the
+  // source columns one by one (tiled), worked out once for all rows.
+  struct TRun {
+    int from, length, column;
+    bool repeat;
+  };
+  std::vector<TRun> runs;
+  for (int j = x0; j < x1;) {
+    if (WindowTiling) {
+      const int length = std::min(32 - j % 32, x1 - j);
+      runs.push_back({j - x0, length, j % 32, false});
+      j += length;
+    } else {
+      const int column = static_cast<int>(int64_t{j} * 32 / width);
+      int end = j + 1;
+      while (end < x1 && static_cast<int>(int64_t{end} * 32 / width) == column)
+        ++end;
+      runs.push_back({j - x0, end - j, column, true});
+      j = end;
+    }
+  }
+  uint8_t blank[32] = {};
+  const bool whole = SystemSheet.Width() >= 32 && SystemSheet.Height() >= 32;
   for (int i = y0; i < y1; ++i) {
     const int sy = WindowTiling ? i % 32 : static_cast<int>(int64_t{i} * 32 / height);
-    uint8_t* row = sheet.ScanLine(y + i) + x;
-    for (int j = x0; j < x1; ++j)
-      row[j] = Pixel(WindowTiling ? j % 32 : static_cast<int>(int64_t{j} * 32 / width), sy);
+    const uint8_t* source = whole ? SystemSheet.ScanLine(sy) : blank;
+    uint8_t* row = sheet.ScanLine(y + i) + x + x0;
+    for (const TRun& r : runs) {
+      if (r.repeat)
+        std::memset(row + r.from, source[r.column], static_cast<size_t>(r.length));
+      else
+        std::memcpy(row + r.from, source + r.column, static_cast<size_t>(r.length));
+    }
   }
 }
 

@@ -35,10 +35,6 @@ bool TranslucentWindows() {
          DataBase->Battle.TranslucentWindows;
 }
 
-void PlaySystemSound(int slot) {
-  if (GameSystem) GameSystem->PlaySystemSound(slot);
-}
-
 }  // namespace
 
 TLcfSystemGraphic& WindowGraphic() {
@@ -51,6 +47,10 @@ TLcfWindow::TLcfWindow() {
   WindowSheet.Transparent = true;
   ContentSheet.Transparent = true;
   BackSheet.Transparent = true;
+}
+
+void TLcfWindow::PlaySystemSound(int slot) {
+  if (GameSystem) GameSystem->PlaySystemSound(slot);
 }
 
 TRect TLcfWindow::ItemRect(int index) const {

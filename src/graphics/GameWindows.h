@@ -80,6 +80,8 @@ class TLcfWindow {
   int VisibleHeight() const;
 
  protected:
+  // One of the system state's sounds (cursor, decision, cancel, buzzer).
+  virtual void PlaySystemSound(int slot);
   // Rows of the content ring: one more than the page.
   int RingRows() const { return PageRows + 1; }
   // Fills the content cells of one row with index 0 and draws its items.

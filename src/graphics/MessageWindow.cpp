@@ -43,10 +43,6 @@ bool InstantWanted() {
   return TestPlayMode && GameInput->IsHeld(ibShift);
 }
 
-void PlaySound(int slot) {
-  if (GameSystem) GameSystem->PlaySystemSound(slot);
-}
-
 }  // namespace
 
 void TResultTarget::Store(int value) const {
@@ -384,14 +380,14 @@ void TLcfMessageWindow::HandleAnswer() {
   if (NumberDigits == 0) {
     if (GameInput->IsPressed(ibDecision)) {
       if (InnCheck && Index == 0 && Party().Gold() < InnPrice) {
-        PlaySound(kSoundBuzzer);
+        PlaySystemSound(kSoundBuzzer);
         return;
       }
-      PlaySound(kSoundDecision);
+      PlaySystemSound(kSoundDecision);
       ResultTarget.Store(Index);
       Close();
     } else if (GameInput->IsPressed(ibCancel) && CancelChoice != 0) {
-      PlaySound(kSoundCancel);
+      PlaySystemSound(kSoundCancel);
       ResultTarget.Store(CancelChoice - 1);
       Close();
     }
@@ -403,10 +399,10 @@ void TLcfMessageWindow::HandleAnswer() {
     const int d = digits[Index] - '0';
     digits[Index] = static_cast<char>('0' + (down ? (d + 9) % 10 : (d + 1) % 10));
     NumberValue = std::stoi(digits);
-    PlaySound(kSoundCursor);
+    PlaySystemSound(kSoundCursor);
   }
   if (GameInput->IsPressed(ibDecision)) {
-    PlaySound(kSoundDecision);
+    PlaySystemSound(kSoundDecision);
     if (GameSystem) GameSystem->SetVariable(NumberVariable, NumberValue);
     Close();
   }

@@ -14,12 +14,16 @@ namespace {
 
 using testing::IndexColor;
 
-// Item i paints a 4-pixel mark of index 60 + i at the start of its row.
+// Item i paints a 4-pixel mark of index 60 + i at the start of its row; sounds are counted.
 class MarkedList : public TLcfWindow {
  public:
   void DrawItem(int x, int y, int index) override {
     ContentSheet.FillRect(TRect::Sized(x, y, 4, LineHeight), 60 + index);
   }
+  int sounds = 0;
+
+ protected:
+  void PlaySystemSound(int) override { ++sounds; }
 };
 
 class Windows : public testing::WindowFixture {
@@ -47,12 +51,15 @@ TEST_F(Windows, OneColumnWrapsWhileEverythingFitsAndStopsAtTheEndsOtherwise) {
   EXPECT_EQ(list.Index, 0);
   Tick({ibUp});
   EXPECT_EQ(list.Index, 1);
+  EXPECT_EQ(list.sounds, 2);
 
   OpenList(5);
   list.SetIndex(4);
   EXPECT_EQ(list.TopRow, 3);
+  list.sounds = 0;
   Tick({ibDown});
   EXPECT_EQ(list.Index, 4);
+  EXPECT_EQ(list.sounds, 0);  // at the end nothing moves, nothing sounds
   list.SetIndex(0);
   Tick({ibUp});
   EXPECT_EQ(list.Index, 0);
@@ -77,6 +84,7 @@ TEST_F(Windows, AnEmptyListKeepsItsCursorOnTheFirstPlace) {
   for (int b : {ibDown, ibUp, ibLeft, ibRight})
     Tick({b});
   EXPECT_EQ(list.Index, 0);
+  EXPECT_EQ(list.sounds, 0);
   list.SetIndex(3);
   EXPECT_EQ(list.Index, 0);
   OpenList(0, 2);
@@ -182,6 +190,43 @@ TEST_F(Windows, ArrowsBlinkForTwentyTicksOnlyWhileRowsRemain) {
   OpenList(2);
   list.TickCount = 0;
   EXPECT_FALSE(down());
+}
+
+TEST_F(Windows, SmallBattleWindowsHaveShorterRows) {
+  db->Battle.SmallWindows = 1;
+  system.Scene = 2;
+  list.Open(0, 0, 64, 80, false);
+  EXPECT_EQ(list.LineHeight, 15);
+  EXPECT_EQ(list.TopMargin, 3);
+  EXPECT_EQ(list.CursorHeight, 14);
+  EXPECT_EQ(list.PageRows, 4);  // (80 - 16) div 15
+  EXPECT_EQ(list.ContentSheet.Height(), 95);
+  EXPECT_EQ(list.ItemRect(2), TRect::Sized(4, 33, 56, 14));
+  system.Scene = 0;  // only in battle
+  list.Open(0, 0, 64, 80, false);
+  EXPECT_EQ(list.LineHeight, 16);
+  EXPECT_EQ(list.ItemRect(2), TRect::Sized(4, 40, 56, 16));
+}
+
+TEST_F(Windows, TranslucentWindowsBlendOnlyTheirBackground) {
+  db->Battle.TranslucentWindows = 1;
+  system.Scene = 0;
+  list.Open(0, 0, 64, 48, false);
+  board.FillRect(board.BoundsRect(), 255, 255, 255);
+  list.Draw(board);
+  // The frame stays as it is; inside, the background is mixed with the white board. At (20, 20)
+  // of the 64 × 48 window the background is stretched from source column 20 × 32 div 64 = 10,
+  // row 20 × 32 div 48 = 13 (odd): index 1 + 10 + 32 = 43.
+  EXPECT_EQ(board.Pixel(0, 0), IndexColor(100));
+  const uint16_t inside = board.Pixel(20, 20);
+  EXPECT_NE(inside, IndexColor(43));
+  EXPECT_NE(inside, board.AdjustedColor(255, 255, 255));
+  // Elsewhere than on the map or in battle the same window is opaque.
+  system.Scene = 1;
+  list.Open(0, 0, 64, 48, false);
+  board.FillRect(board.BoundsRect(), 255, 255, 255);
+  list.Draw(board);
+  EXPECT_EQ(board.Pixel(20, 20), IndexColor(43));
 }
 
 // Records what the gold window writes.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LD_System.h"
 #include "graphics/MessageWindow.h"
 #include "graphics/OrvaneBoard.h"
 #include "shell/Errors.h"
@@ -23,13 +24,7 @@ struct Drawn {
   int tick, x, y;
   std::string text;
   int color;
-  bool operator==(const Drawn&) const = default;
 };
-
-std::ostream& operator<<(std::ostream& o, const Drawn& d) {
-  return o << "{tick " << d.tick << " (" << d.x << "," << d.y << ") \"" << d.text << "\" c"
-           << d.color << "}";
-}
 
 // Logs every typing step with the tick it came in.
 class RecordedMessage : public TLcfMessageWindow {
@@ -39,7 +34,11 @@ class RecordedMessage : public TLcfMessageWindow {
     TLcfMessageWindow::DrawText(x, y, text, color, immediate);
   }
   std::vector<Drawn> drawn;
+  std::vector<int> sounds;  // system sound slots, in order
   int tick = 0;
+
+ protected:
+  void PlaySystemSound(int slot) override { sounds.push_back(slot); }
 };
 
 class TestParty : public TPartyView {
@@ -312,6 +311,21 @@ TEST_F(Message, GoldCodeOpensTheGoldWindowOnlyOnTheMap) {
   EXPECT_EQ(w.GoldWindow.Y, 0);
 }
 
+TEST_F(Message, GoldWindowAtTheFirstStepOfClosingComesBackAtOnce) {
+  system.Scene = 0;
+  w.Shown = true;
+  Start({"\\$a"});
+  w.GoldWindow.Close();
+  ASSERT_EQ(w.GoldWindow.CloseStep, 1);
+  w.ShowGold();
+  EXPECT_TRUE(w.GoldWindow.IsReady());  // hidden and opened again without the animation
+  w.GoldWindow.Close();
+  w.GoldWindow.Update();
+  w.GoldWindow.Update();  // close step 3
+  w.ShowGold();
+  EXPECT_EQ(w.GoldWindow.OpenStep, 1);  // opened with the animation
+}
+
 TEST_F(Message, AvoidHeroMovesTheWindowAwayFromTheHero) {
   system.Scene = 0;
   system.MessageAvoidHero = 1;
@@ -470,17 +484,22 @@ TEST_F(MessageChoice, DecisionStoresTheIndexAndCancelItsBranch) {
   Tick({ibDecision});
   EXPECT_EQ(result, 1);
   EXPECT_EQ(w.CloseStep, 1);
+  EXPECT_EQ(w.sounds, (std::vector<int>{kSoundCursor, kSoundDecision}));
 
   result = 99;
   Ask(0);
-  Tick({ibCancel});  // cancel 0: nothing
+  w.sounds.clear();
+  Tick({ibCancel});  // cancel 0: nothing, not even a sound
   EXPECT_EQ(result, 99);
   EXPECT_TRUE(w.IsReady());
+  EXPECT_TRUE(w.sounds.empty());
 
   Ask(3);
+  w.sounds.clear();
   Tick({ibCancel});
   EXPECT_EQ(result, 2);  // choice 3, index 2
   EXPECT_EQ(w.CloseStep, 1);
+  EXPECT_EQ(w.sounds, (std::vector<int>{kSoundCancel}));
 }
 
 TEST_F(MessageChoice, AnUnsetTargetIsAnAssertionFailure) {
@@ -494,9 +513,11 @@ TEST_F(MessageChoice, TheInnRefusesTheFirstChoiceWhenGoldIsShort) {
   w.InnCheck = true;
   w.InnPrice = 10;
   party.gold = 9;
+  w.sounds.clear();
   Tick({ibDecision});
   EXPECT_EQ(result, 99);
   EXPECT_TRUE(w.IsReady());
+  EXPECT_EQ(w.sounds, (std::vector<int>{kSoundBuzzer}));
   Tick({ibDown});
   Tick({ibDecision});
   EXPECT_EQ(result, 1);  // the second choice costs nothing
@@ -527,9 +548,12 @@ TEST_F(Message, NumberInputTurnsTheDigitUnderTheCursor) {
     ASSERT_TRUE(w.Focused);
     EXPECT_EQ(w.ColumnCount, 3);
     EXPECT_EQ(w.LeftMargin, 20);
+    w.sounds.clear();
     for (int key : c.keys)
       Tick({key});
     EXPECT_EQ(w.NumberValue, c.value);
+    // A turned digit and a cursor that moves each sound; left at the first digit does not.
+    EXPECT_EQ(w.sounds.size(), c.keys.size() - (c.keys.front() == ibLeft ? 1 : 0));
     board.Clear();
     w.Draw(board);
     Tick({ibDecision});

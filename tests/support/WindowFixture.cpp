@@ -52,7 +52,7 @@ uint16_t IndexColor(int index) {
 WindowFixture::WindowFixture() {
   db = std::make_unique<TLcfDataBase>();
   db->Player.Get(1).Name = "Aren";
-  db->Vocabulary.Text(95) = "G";
+  db->Vocabulary.Text(95).assign(1, 'G');
   savedDataBase_ = DataBase;
   DataBase = db.get();
   savedCodePage_ = GameCodePage;
