@@ -43,6 +43,8 @@ const Table kTables[] = {
      "44 b 0; 51 so; 52 i 0; 53 i 0; 54 b 0; 55 b 0; 61 b 0; 71-82 r; 91-102 r; 111-116 f1 255;"
      "121-124 b 1; 125 so; 131 i 0; 132 i 1; 140 b 0"},
     {"TLcfgMap", "1 i 0; 2 i 0"},
+    {"TLcfgSaveHeader",
+     "1 x 0; 11 s; 12 i 0; 13 i 0; 21 so; 22 i 0; 23 so; 24 i 0; 25 so; 26 i 0; 27 so; 28 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they
