@@ -13,6 +13,7 @@
 #include "battle/BattlerDump.h"
 #include "battle/LGD_Monster.h"
 #include "data/CatalogFiles.h"
+#include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
 #include "graphics/LGD_Panorama.h"
@@ -27,11 +28,16 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/LGD_SaveData.h"
+#include "save/SaveDump.h"
+#include "save/SaveSlots.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/LS_GameOver.h"
+#include "shell/LS_Title.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -265,6 +271,14 @@ void TFormLcfGameMain::FormShow() {
   GameScripter = scripter_.get();
   scriptWorld_ = std::make_unique<TGameScriptWorld>();
   scriptWorld_->Install();
+  saveData_ = std::make_unique<TLcfgSaveData>();
+  GameSaveData = saveData_.get();
+  saveData_->AddSection({101, system_.get(), [this] { system_->Reset(); },
+                         [] { return std::make_unique<TLcfgSystem>(); },
+                         [this] { system_->AfterLoad(); }});
+  saveData_->AddSection({102, screen_.get(), [this] { screen_->Reset(); },
+                         [] { return std::make_unique<TLcfgScreen>(); },
+                         [this] { screen_->AfterLoad(); }});
   messagePool_ = std::make_unique<TLcfMessagePool>();
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
@@ -274,6 +288,13 @@ void TFormLcfGameMain::FormShow() {
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
   scenes_[1] = std::make_unique<TMenuStandIn>();
+  auto title = std::make_unique<TLcfTitleScene>();
+  title->OnNewGame = [this] { NewGame(); };
+  // Until the save and load screen arrives, continue loads the newest slot.
+  title->OnContinue = [this] { LoadUsedSlot(NewestSlot(GameSaveFolder())); };
+  titleScene_ = title.get();
+  scenes_[6] = std::move(title);
+  scenes_[7] = std::make_unique<TLcfGameOverScene>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -281,10 +302,24 @@ void TFormLcfGameMain::FormShow() {
     if (!scene)
       throw ECommandLineError("there is no test scene \"" + options_.testScene + "\" (see --help)");
     scenes_[6] = std::move(scene);
+    titleScene_ = nullptr;
   }
   for (size_t k = 0; k < scenes_.size(); ++k)
     SceneTable[k] = scenes_[k].get();
   RegisterShellState();
+  RegisterStateSection("title", [this](nlohmann::json& j) {
+    if (!titleScene_) return;
+    j["initialised"] = titleScene_->Initialised;
+    j["FirstEntry"] = titleScene_->FirstEntry;
+    j["SaveExists"] = titleScene_->SaveExists;
+    j["cursor"] = titleScene_->Commands.Index;
+    j["logoShown"] = !NormalPlayMode && !TestPlayMode;
+  });
+  RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
+  RegisterStateSection("saveData", [this](nlohmann::json& j) {
+    for (const TLcfgSaveData::TSection& s : saveData_->Sections())
+      j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
+  });
   shown_ = true;
 }
 
@@ -306,7 +341,13 @@ void TFormLcfGameMain::FormCloseQuery() {
 
 void TFormLcfGameMain::FormDestroy() {
   // Freed in the reverse order of creation, so nothing outlives what it refers to.
-  if (shown_) UnregisterShellState();
+  if (shown_) {
+    UnregisterShellState();
+    UnregisterStateSection("title");
+    UnregisterStateSection("save");
+    UnregisterStateSection("saveData");
+  }
+  titleScene_ = nullptr;
   shown_ = false;
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
@@ -315,6 +356,8 @@ void TFormLcfGameMain::FormDestroy() {
   message_.reset();
   MessagePool = nullptr;
   messagePool_.reset();
+  GameSaveData = nullptr;
+  saveData_.reset();
   TGameScriptWorld::Uninstall();
   scriptWorld_.reset();
   GameScripter = nullptr;
@@ -355,9 +398,8 @@ void TFormLcfGameMain::ResetGame() {
   board.Clear();
   board.Brightness = 0;
   draw_->PresentFrame();
-  system_->Reset();
+  saveData_->ResetAll();
   monsters_->Reset();
-  screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
   pictures_->Reset();
@@ -369,10 +411,62 @@ void TFormLcfGameMain::ResetGame() {
     draw_->WaitFrame();
   for (int i = 0; i < 20; ++i)
     draw_->WaitFrame();
-  if (BattleTestMode)
+  if (BattleTestMode) {
     SetupBattleTest();
-  else
+  } else if (options_.newGame && !startDone_) {
+    // Straight into play, once per process: a reset comes back to the title.
+    startDone_ = true;
+    system_->Scene = 0;
+    NewGame();
+  } else if (options_.loadSlot && !startDone_) {
+    startDone_ = true;
+    LoadUsedSlot(options_.loadSlot);
+  } else {
     system_->Scene = 6;
+  }
+}
+
+void TFormLcfGameMain::NewGame() {
+  // The state objects that exist so far start again; the party and its heroes, vehicles,
+  // interpreters and the transfer onto the start map join them with their own objects.
+  saveData_->ResetAll();
+  if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
+}
+
+void TFormLcfGameMain::ShowProblem(const std::string& message) {
+  const std::string text = DisplayText(message, GameCodePage);
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
+  platform_.ShowMessageBox(text, title_, platform::MessageBoxKind::Ok,
+                           platform::MessageBoxIcon::Error);
+}
+
+void TFormLcfGameMain::SaveToSlot(int slot) {
+  saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+  if (OnSaveEvent) OnSaveEvent("save");
+}
+
+void TFormLcfGameMain::LoadUsedSlot(int slot) {
+  system_->FadeOutMusic(800);
+  for (int i = 0; i < 48; ++i)
+    draw_->WaitFrame();
+  system_->StopMusic();
+  for (int i = 0; i < 16; ++i)
+    draw_->WaitFrame();
+  std::string error;
+  if (slot < 1 || !saveData_->LoadGame(slot, error)) {
+    // Nothing was changed: the player is back on the title and may pick again.
+    ShowProblem("The game could not be loaded: " +
+                (error.empty() ? std::string("no slot is used") : error) + ".");
+    system_->PlaySystemSound(kSoundBuzzer);
+    system_->Scene = 6;
+    return;
+  }
+  system_->Scene = 0;
+  TLcfMusic music = system_->CurrentMusic;
+  music.FadeIn = 0;
+  system_->PlayMusic(music, true);
+  if (OnSaveEvent) OnSaveEvent("load");
+  scenes_[0]->FadeIn(3.0);
 }
 
 void TFormLcfGameMain::SetupBattleTest() {
@@ -448,6 +542,10 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();
+      if (player) {
+        player->Save = [&form](int slot) { form.SaveToSlot(slot); };
+        form.OnSaveEvent = [p = player.get()](const std::string& event) { p->SaveEvent(event); };
+      }
       if (configure) configure(form);
       GameDraw->Run();
       if (player) player->Finish(GameDraw->Ticks());
