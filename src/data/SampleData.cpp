@@ -1,8 +1,12 @@
 #include "data/SampleData.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "data/GameData.h"
+#include "graphics/FileBytes.h"
+#include "kit/DemoArt.h"
+#include "kit/DemoSystem.h"
 
 namespace velkor {
 
@@ -173,6 +177,16 @@ void WriteDemoGame(const std::string& dir) {
   TLcfMap map;
   MakeDemoMap(map);
   WriteDataFile((std::filesystem::path(dir) / MapFileName(1)).string(), SaveMapBytes(map));
+  WriteDemoSystemGraphic(dir);
+}
+
+void WriteDemoSystemGraphic(const std::string& dir) {
+  const std::filesystem::path folder = std::filesystem::path(dir) / "System";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = (folder / (std::string(kit::demo_art::kSystem) + ".png")).string();
+  if (!WriteFileBytes(path, kit::EncodePng(kit::DrawDemoSystem())))
+    throw std::runtime_error("cannot write " + path);
 }
 
 void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int scriptLines) {

@@ -15,8 +15,11 @@ namespace velkor {
 void MakeDemoDataBase(TLcfDataBase& db);
 void MakeDemoMapTree(TLcfMapTree& tree);
 void MakeDemoMap(TLcfMap& map);
-// Writes Velkor.ldb, Velkor.lmt and Map0001.lmu into `dir`.
+// Writes Velkor.ldb, Velkor.lmt, Map0001.lmu and the system graphic into `dir`.
 void WriteDemoGame(const std::string& dir);
+// The system graphic the demo database names (System/Velkor.png), without which no window
+// can be drawn and the runtime does not start.
+void WriteDemoSystemGraphic(const std::string& dir);
 
 // A populated database: `scale` heroes, items, skills and so on of every kind, with every
 // field set away from its default somewhere, and common events with scripts of `scriptLines`

@@ -14,9 +14,9 @@ namespace demo_art {
 inline constexpr const char* kTileset = "World";        // ChipSet
 inline constexpr const char* kHeroes = "Heroes";        // CharSet: 0 the swordsman, 1 the mage
 inline constexpr const char* kTownsfolk = "Townsfolk";  // CharSet: elder, woman, child,
-                                                        // merchant, guard, innkeeper
+                                                        // merchant, guard, innkeeper, bard
 inline constexpr const char* kFaces = "Faces";          // FaceSet: the two heroes, then the
-                                                        // six townsfolk in sheet order
+                                                        // seven townsfolk in sheet order
 inline constexpr const char* kBattlers[] = {"Swordsman", "Mage"};      // BattleCharSet, the heroes'
                                                                        // poses: row n is pose n
 inline constexpr const char* kSystem = "Velkor";                       // System and System2

@@ -339,7 +339,7 @@ std::vector<PersonLook> DemoHeroLooks() {
 std::vector<PersonLook> DemoTownsfolkLooks() {
   using L = PersonLook;
   return {
-      // elder, woman, child, merchant, guard, innkeeper
+      // elder, woman, child, merchant, guard, innkeeper, bard
       {.hair = {214, 214, 220},
        .shirt = {122, 96, 70},
        .hairStyle = L::kBald,
@@ -361,6 +361,12 @@ std::vector<PersonLook> DemoTownsfolkLooks() {
        .helmet = true,
        .accent = {190, 50, 50}},
       {.hair = {40, 34, 30}, .shirt = {180, 70, 60}, .beard = true, .apron = true},
+      {.hair = {200, 150, 60},
+       .shirt = {120, 60, 150},
+       .hairStyle = L::kLong,
+       .cape = true,
+       .hat = true,
+       .accent = {60, 130, 140}},
   };
 }
 

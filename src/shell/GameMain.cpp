@@ -14,8 +14,11 @@
 #include "battle/LGD_Monster.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "graphics/GR_System.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
+#include "graphics/MessageDump.h"
+#include "graphics/MessageWindow.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -69,6 +72,8 @@ void RegisterShellState() {
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("battlers",
                        [](nlohmann::json& j) { DumpBattlers(*GameMonsters, BattleParty, j); });
+  RegisterStateSection("message",
+                       [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -78,7 +83,7 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "battlers", "input"})
+  for (const char* name : {"frame", "system", "screen", "map", "battlers", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -210,6 +215,7 @@ void TFormLcfGameMain::FormShow() {
   // and map states), then come the message pool and the message window.
   system_ = std::make_unique<TLcfgSystem>();
   GameSystem = system_.get();
+  system_->Graphic = std::make_unique<TLcfSystemGraphic>();
   system_->Reset();
   monsters_ = std::make_unique<TLcfgMonster>();
   GameMonsters = monsters_.get();
@@ -221,6 +227,10 @@ void TFormLcfGameMain::FormShow() {
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
+  messagePool_ = std::make_unique<TLcfMessagePool>();
+  MessagePool = messagePool_.get();
+  message_ = std::make_unique<TLcfMessageWindow>();
+  GameMessage = message_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -258,6 +268,10 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GameMessage = nullptr;
+  message_.reset();
+  MessagePool = nullptr;
+  messagePool_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -290,6 +304,8 @@ void TFormLcfGameMain::ResetGame() {
   system_->Reset();
   monsters_->Reset();
   screen_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -22,6 +22,8 @@ class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
 class TLcfgMonster;
+class TLcfMessageWindow;
+class TLcfMessagePool;
 
 class TFormLcfGameMain {
  public:
@@ -54,6 +56,8 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
   std::unique_ptr<TLcfgMap> mapState_;
+  std::unique_ptr<TLcfMessagePool> messagePool_;
+  std::unique_ptr<TLcfMessageWindow> message_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -140,8 +140,9 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --answer yes|no         how message boxes are answered (their text goes to stderr)
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
                           the screen transitions), "sheets" (drawing of sheets), "map" (the
-                          start map; arrows scroll, decision: next map, digits: effects) or
-                          "monsters:N" (monster group N; decision: strike, cancel: choose)
+                          start map; arrows scroll, decision: next map, digits: effects),
+                          "monsters:N" (monster group N; decision: strike, cancel: choose) or
+                          "messages" (the start map's conversations in the message window)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the
 game folder.

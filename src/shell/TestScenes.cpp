@@ -5,6 +5,7 @@
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "world/MapTestScene.h"
+#include "world/MessageTestScene.h"
 
 namespace velkor {
 
@@ -86,6 +87,7 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
       return nullptr;
     return MakeMonsterTestScene(std::stoi(digits));
   }
+  if (name == "messages") return MakeMessageTestScene();
   return nullptr;
 }
 

@@ -268,6 +268,15 @@ int TLcfgSystem::EffectiveFontIndex() const {
   return SystemGraphicName.empty() ? DataBaseSystem().FontIndex : FontIndex;
 }
 
+void TLcfgSystem::ReloadSystemGraphic() {
+  if (!Graphic) return;
+  const TLcfSystem& db = DataBaseSystem();
+  Graphic->Load(EffectiveSystemGraphic(), db.BattleSystemGraphic,
+                db.ShowFrame ? db.FrameGraphic : std::string());
+  Graphic->WindowTiling = EffectiveWindowTiling() != 0;
+  Graphic->SetFont(EffectiveFontIndex() != 0);
+}
+
 void TLcfgSystem::ReloadFace() {
   if (FaceName.empty()) {
     FaceSheet.Clear();

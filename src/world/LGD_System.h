@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/LD_IdSet.h"
 #include "data/LD_Sound.h"
 #include "data/LD_System.h"
+#include "graphics/GR_System.h"
 #include "graphics/OrvaneSheet.h"
 
 namespace velkor {
@@ -69,6 +71,9 @@ class TLcfgSystem : public TCatalogBaseItem {
   uint8_t AtbWait;
   int32_t BattleTerrain = 0;  // goes with BattleBackgroundName; not saved
   TOrvaneSheet FaceSheet;     // the current face cell, index 0 transparent
+  // The system graphic the windows draw with; the runtime creates it, a state on its own (as
+  // in the state's tests) has none and reloads nothing.
+  std::unique_ptr<TLcfSystemGraphic> Graphic;
 
   void DescribeFields(TCatalogFields& f) override;
   void Clear() override;
@@ -115,9 +120,8 @@ class TLcfgSystem : public TCatalogBaseItem {
   void BeforeWrite() override;
 
  private:
-  // The system graphic object arrives with the windows; until then this is where it will be
-  // reloaded with the effective name, tiling and font.
-  void ReloadSystemGraphic() {}
+  // Reloads the system graphic with the effective name, tiling and font.
+  void ReloadSystemGraphic();
   void PreloadMenuSounds() const;
   // Drops the entries past each count and each count past its whole entries.
   void TrimArrays();

@@ -84,6 +84,7 @@ std::string GameBuilder::Write() {
   WriteDataFile((dir_.path() / kMapTreeFile).string(), SaveMapTreeBytes(tree_));
   for (auto& map : maps_)
     WriteDataFile((dir_.path() / MapFileName(map->Id())).string(), SaveMapBytes(*map));
+  WriteDemoSystemGraphic(dir_.dir());
   return dir_.dir();
 }
 
