@@ -36,6 +36,8 @@
 #include "shell/TestScenes.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/MenuStandIn.h"
+#include "world/PartyState.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -74,6 +76,7 @@ void RegisterShellState() {
                        [](nlohmann::json& j) { DumpBattlers(*GameMonsters, BattleParty, j); });
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
+  RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -83,7 +86,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "battlers", "message", "input"})
+  for (const char* name :
+       {"frame", "system", "screen", "map", "events", "battlers", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -231,6 +235,9 @@ void TFormLcfGameMain::FormShow() {
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
+  party_ = std::make_unique<TLcfgPartyState>();
+  party_->Reset();
+  scenes_[1] = std::make_unique<TMenuStandIn>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -272,6 +279,7 @@ void TFormLcfGameMain::FormDestroy() {
   message_.reset();
   MessagePool = nullptr;
   messagePool_.reset();
+  party_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -306,6 +314,7 @@ void TFormLcfGameMain::ResetGame() {
   screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
+  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

@@ -1,46 +1,47 @@
 #include "world/MapTestScene.h"
 
 #include <algorithm>
+#include <map>
 
+#include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_Animation.h"
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
 #include "graphics/LGD_Screen.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
+#include "shell/StateDump.h"
+#include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_MapDrawing.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
 
 namespace {
 
-// The map state's cell questions, as the tile drawing asks them.
-class TMapStateTiles : public TMapTiles {
- public:
-  int Width() const override { return GameMap->Width(); }
-  int Height() const override { return GameMap->Height(); }
-  bool LoopsH() const override { return GameMap->LoopsH(); }
-  bool LoopsV() const override { return GameMap->LoopsV(); }
-  int LowerTileAt(int x, int y) const override { return GameMap->LowerTileAt(x, y); }
-  int UpperTileAt(int x, int y) const override { return GameMap->UpperTileAt(x, y); }
-};
-
-// Stands where the hero will: the bottom centre of the tile the view is placed around.
-class TCentreTarget : public TScreenAnimationTarget, public TScreenTargets {
- public:
-  int ScreenX() const override { return 152; }
-  int ScreenY() const override { return 128; }
-  void SetFlash(int, int, int, int, int) override {}
-  TScreenAnimationTarget* FindTarget(int32_t id) override { return id == 10001 ? this : nullptr; }
-};
-
 class TMapTestScene : public TLcfScene {
  public:
+  ~TMapTestScene() override {
+    if (!entered_) return;
+    UnregisterStateSection("testScene");
+    GameInterpreter = {};
+    if (GameMap) {
+      GameMap->Hero = nullptr;
+      GameMap->CharSets = nullptr;
+      GameMap->TileGraphic = nullptr;
+      GameMap->OnViewShift = nullptr;
+    }
+    if (GameScreen) GameScreen->SetTargets(nullptr);
+  }
+
   void Reset() override {
     TLcfScene::Reset();
     entered_ = false;
@@ -53,26 +54,18 @@ class TMapTestScene : public TLcfScene {
       Enter();
       return;
     }
+    // One field frame: the characters in list order, then the hero (the view follows it),
+    // the party's timers, then the screen.
+    for (int i = 0; i < GameMap->CharacterCount(); ++i)
+      GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
+    for (int i = 0; i < GameMap->Events.Count(); ++i)
+      GameMap->Events.ItemAt(i)->Update();
+    GameParty->Update();
+    GamePartyInfo->UpdateTimers();
     GameScreen->Update();
+    TakeOneStart();
     bool fast = GameInput->IsHeld(ibShift);
-    int step = fast ? 64 : 16;  // one pixel a frame, four with Shift
-    switch (GameInput->Direction) {
-      case 2:
-        GameMap->ScrollDown(step);
-        break;
-      case 4:
-        GameMap->ScrollLeft(step);
-        break;
-      case 6:
-        GameMap->ScrollRight(step);
-        break;
-      case 8:
-        GameMap->ScrollUp(step);
-        break;
-      default:
-        break;
-    }
-    if (GameInput->IsPressed(ibDecision)) EnterMap(NextMapId(), true);
+    if (GameInput->IsPressed(ibPlus)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
   }
@@ -90,17 +83,34 @@ class TMapTestScene : public TLcfScene {
     TScreenFlash flash = GameScreen->CurrentFlash();
     view.Screen = {tone.Red,  tone.Green,  tone.Blue,  tone.Gray,
                    flash.Red, flash.Green, flash.Blue, flash.Level};
-    DrawMapFirstPass(board, chipSet_, tiles_, view);
-    // The characters come between the two passes once the field draws them.
-    DrawMapStarPass(board, chipSet_, tiles_, view);
+    TCharacterCanvas canvas;
+    canvas.Board = &board;
+    canvas.CharSets = &charSets_;
+    canvas.Tiles = &chipSet_;
+    canvas.ShakeX = view.ShakeX;
+    canvas.ShakeY = view.ShakeY;
+    canvas.Screen = view.Screen;
+    canvas.FrameCount = view.FrameCount;
+    DrawMapWithCharacters(canvas, chipSet_, *GameMap, view);
     GameScreen->DrawWeather(board);
     GameScreen->DrawAnimation(board);
   }
 
  private:
+  struct Starts {
+    int count = 0;
+    int64_t lastTick = 0;
+  };
+
   void Enter() {
     entered_ = true;
-    GameScreen->SetTargets(&target_);
+    charSets_.Transparent = true;
+    GameMap->Hero = GameParty;
+    GameMap->CharSets = &charSets_;
+    GameMap->TileGraphic = &chipSet_;
+    GameInterpreter = {};
+    GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
+    GameScreen->SetTargets(&targets_);
     // The weather stays fixed to the map while the view moves.
     GameMap->OnViewShift = [](int dx, int dy) {
       if (dx > 0) GameScreen->ScrollRight(dx);
@@ -108,23 +118,51 @@ class TMapTestScene : public TLcfScene {
       if (dy > 0) GameScreen->ScrollDown(dy);
       if (dy < 0) GameScreen->ScrollUp(-dy);
     };
-    const TLcfMapStartPosition& start = MapTree->StartPosition;
-    EnterMap(start.MapId(0), false);
-    // Placed as the field places the view around the hero: 9 tiles left of it, 7 above.
-    GameMap->SetScrollX(int64_t{start.X(0)} * 256 - 2304);
-    GameMap->SetScrollY(int64_t{start.Y(0)} * 256 - 1792);
+    RegisterStateSection("testScene", [this](nlohmann::json& j) { WriteState(j); });
+    // Heroes, party and figure at their new-game state, the party on the start position.
+    GamePlayer->Reset();
+    GamePartyInfo->Reset();
+    GameParty->Clear();
+    GameParty->MoveToStart();
     ShowScene(trFade);
   }
 
-  void EnterMap(int mapId, bool centre) {
+  // Another map of the tree, with the party on its middle tile.
+  void EnterMap(int mapId) {
     LoadCurrentMap(GameDir, mapId);
-    GameMap->Unit = CurrentMap;
-    GameMap->PrepareGraphics();
-    chipSet_.SetChipSet(&DataBase->ChipSetForMap(*CurrentMap));
-    if (centre) {
-      GameMap->SetScrollX(int64_t{GameMap->Width()} * 128 - TLcfgMap::kViewWidth / 2);
-      GameMap->SetScrollY(int64_t{GameMap->Height()} * 128 - TLcfgMap::kViewHeight / 2);
+    GameParty->SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
+    starts_.clear();
+  }
+
+  // The stub interpreter: one waiting event a frame, taken in turn after the last one taken,
+  // runs a script that ends at once.
+  void TakeOneStart() {
+    const int n = GameMap->Events.Count();
+    int from = 0;
+    for (int i = 0; i < n; ++i)
+      if (GameMap->Events.ItemAt(i)->Id() > lastTaken_) {
+        from = i;
+        break;
+      }
+    for (int k = 0; k < n; ++k) {
+      TLcfgEventItem& e = *GameMap->Events.ItemAt((from + k) % n);
+      if (!e.StartRequested) continue;
+      e.StartRequested = 0;
+      e.Processing = 0;
+      Starts& s = starts_[e.Id()];
+      ++s.count;
+      s.lastTick = GameDraw->Ticks();
+      lastTaken_ = e.Id();
+      return;
     }
+  }
+
+  void WriteState(nlohmann::json& j) const {
+    j["hero"] = {{"x", GameParty->X}, {"y", GameParty->Y}, {"Facing", GameParty->Facing}};
+    nlohmann::json starts = nlohmann::json::object();
+    for (const auto& [id, s] : starts_)
+      starts[std::to_string(id)] = {{"count", s.count}, {"lastTick", s.lastTick}};
+    j["starts"] = starts;
   }
 
   // The map after the current one in tree order (areas and the root left out), round again.
@@ -191,8 +229,10 @@ class TMapTestScene : public TLcfScene {
   }
 
   TLcfChipSetGraphic chipSet_;
-  TMapStateTiles tiles_;
-  TCentreTarget target_;
+  TLcfCharSetGraphic charSets_;
+  TMapCharacterTargets targets_{*GameMap};
+  std::map<int, Starts> starts_;
+  int lastTaken_ = 0;
   bool entered_ = false;
   bool tinted_ = false;
   int animation_ = 0;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "data/CatalogJson.h"
+#include "data/LD_Event.h"
 #include "data/LD_Map.h"
+#include "shell/Settings.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 
@@ -84,6 +87,30 @@ void DumpMapState(const TLcfgMap& map, nlohmann::json& j) {
   j["scrollY"] = map.ScrollY;
   j["tilesetId"] = map.TilesetId();
   j["tilesetImage"] = map.TilesetImage();
+}
+
+void DumpEventStates(const TLcfgMap& map, nlohmann::json& j) {
+  j = nlohmann::json::array();
+  for (int i = 0; i < map.Events.Count(); ++i) {
+    const TLcfgEventItem& e = *map.Events.ItemAt(i);
+    j.push_back(
+        {{"id", e.Id()},
+         {"name", e.MapEvent ? GameTextToUtf8(e.MapEvent->Name, GameCodePage) : std::string()},
+         {"x", e.X},
+         {"y", e.Y},
+         {"MoveDirection", e.MoveDirection},
+         {"Facing", e.Facing},
+         {"page", e.ActivePageId()},
+         {"RemainingStep", e.RemainingStep},
+         {"jumping", e.Jumping != 0},
+         {"layer", e.Layer},
+         {"moveType", e.MoveType()},
+         {"frequency", e.MoveFrequency},
+         {"speed", e.MoveSpeed},
+         {"StartRequested", e.StartRequested != 0},
+         {"processing", e.Processing != 0},
+         {"forcedRoute", e.ForcedActive != 0}});
+  }
 }
 
 }  // namespace velkor

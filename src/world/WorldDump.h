@@ -13,5 +13,8 @@ class TLcfgMap;
 void DumpSystemState(const TLcfgSystem& system, nlohmann::json& j);
 // Map id, size, scroll type, scroll and the tileset shown.
 void DumpMapState(const TLcfgMap& map, nlohmann::json& j);
+// One entry per event state in list order: position, direction, page, step, movement and
+// start state.
+void DumpEventStates(const TLcfgMap& map, nlohmann::json& j);
 
 }  // namespace velkor

@@ -43,6 +43,13 @@ const Table kTables[] = {
      "44 b 0; 51 so; 52 i 0; 53 i 0; 54 b 0; 55 b 0; 61 b 0; 71-82 r; 91-102 r; 111-116 f1 255;"
      "121-124 b 1; 125 so; 131 i 0; 132 i 1; 140 b 0"},
     {"TLcfgMap", "1 i 0; 2 i 0"},
+    {"TLcfgPartyInfo",
+     "1 i 2147483647/0; 2 d; 11 i 2147483647/0; 12-14 d; 21 i 0; 23 i 0; 24-26 b 0; 27 i 0;"
+     "28-30 b 0; 32-35 i 0; 41 i 0; 42 i 0"},
+    {"TLcfgPlayerItem",
+     "1-2 s \x01; 11 s; 12 i 0; 13 i 0; 21 s; 22 i 0; 31 i 1; 32-34 i 0; 41-44 i 0; 51 i 0;"
+     "52 d; 61 f10 0; 71 i 0; 72 i 0; 80 f28; 81 i 0; 82 d; 83 b 0; 90 i -1; 91 i 0;"
+     "92-95 b 0; 96 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/LGD_Player.h"
 #include "data/LD_Animation.h"
 #include "data/LD_Animation2.h"
 #include "data/LD_Battle.h"
@@ -25,7 +26,11 @@
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
+#include "world/LGD_Character.h"
+#include "world/LGD_CommonEvent.h"
+#include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor::test {
@@ -88,6 +93,13 @@ void Populate(TCatalogBaseItem& record, int depth) {
         {.Code = 35, .SoundName = "Step", .Volume = 90, .Tempo = 100, .Balance = 50},
         {.Code = 12}};
   }
+  // Saved directions, frames and flash frames are brought into range on reading.
+  if (auto* character = dynamic_cast<TLcfgCharacter*>(&record)) {
+    character->MoveDirection = 5;
+    character->Facing = 3;
+    character->AnimFrame = 3;
+    character->FlashFrames = 30;
+  }
   if (auto* map = dynamic_cast<TLcfMap*>(&record)) {
     map->SetSize(9, 4);
     for (size_t i = 0; i < map->LowerLayer.Tiles().size(); ++i) {
@@ -110,6 +122,11 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSystem>("TLcfSystem"),
       Entry<TLcfgSystem>("TLcfgSystem"),
       Entry<TLcfgMap>("TLcfgMap"),
+      Entry<TLcfgPartyInfo>("TLcfgPartyInfo"),
+      Entry<TLcfgPlayerItem>("TLcfgPlayerItem"),
+      Entry<TLcfgCharacter>("TLcfgCharacter"),
+      Entry<TLcfgEventItem>("TLcfgEventItem"),
+      Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),
