@@ -100,7 +100,7 @@ void TCatalogWriter::WriteBytes(const void* data, size_t n) {
   bytes_.insert(bytes_.end(), p, p + n);
 }
 
-void TCatalogWriter::WriteBer(uint32_t value, bool withLength) {
+void TCatalogWriter::WriteLongBer(uint32_t value, bool withLength) {
   int n = BerSize(value);
   if (withLength) bytes_.push_back(static_cast<uint8_t>(n));
   for (int i = n - 1; i >= 0; --i) {
@@ -110,7 +110,7 @@ void TCatalogWriter::WriteBer(uint32_t value, bool withLength) {
   }
 }
 
-void TCatalogWriter::WriteBer64(uint64_t value) {
+void TCatalogWriter::WriteLongBer64(uint64_t value) {
   int n = 1;
   for (uint64_t v = value >> 7; v; v >>= 7)
     ++n;

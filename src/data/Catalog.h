@@ -118,9 +118,22 @@ class TCatalogWriter {
 
   void WriteByte(uint8_t b) { bytes_.push_back(b); }
   void WriteBytes(const void* data, size_t n);
-  void WriteBer(uint32_t value, bool withLength = false);
-  void WriteBer64(uint64_t value);
+  // Most integers written are below 128 and take one byte.
+  void WriteBer(uint32_t value, bool withLength = false) {
+    if (value < 0x80 && !withLength)
+      bytes_.push_back(static_cast<uint8_t>(value));
+    else
+      WriteLongBer(value, withLength);
+  }
+  void WriteBer64(uint64_t value) {
+    if (value < 0x80)
+      bytes_.push_back(static_cast<uint8_t>(value));
+    else
+      WriteLongBer64(value);
+  }
   void WriteString(const std::string& s);
+  void WriteLongBer(uint32_t value, bool withLength);
+  void WriteLongBer64(uint64_t value);
   // Inserts the BER length of everything written since `start` in front of it.
   void InsertLengthAt(size_t start);
 

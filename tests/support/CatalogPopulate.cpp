@@ -26,6 +26,7 @@
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
 #include "graphics/LGD_Screen.h"
+#include "interpreter/LGD_Scripter.h"
 #include "world/LGD_Character.h"
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
@@ -166,6 +167,10 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfCBAWeaponItem>("TLcfCBAWeaponItem"),
       Entry<TLcfAnimation2Item>("TLcfAnimation2Item"),
       Entry<TLcfgScreen>("TLcfgScreen"),
+      Entry<TLcfgScriptData>("TLcfgScriptData"),
+      Entry<TLcfgScripter>("TLcfgScripter"),
+      Entry<TLcfgRegularScripter>("TLcfgRegularScripter"),
+      Entry<TLcfgBattleScripter>("TLcfgBattleScripter"),
   };
   return classes;
 }

@@ -1,0 +1,53 @@
+// The dispatch table of the interpreters: command number to handler. The command families fill
+// it; a number without a handler does nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "data/LD_EventScript.h"
+
+namespace velkor {
+
+class TLcfgBaseScripter;
+class TLcfgScriptData;
+
+// Runs one line of the running frame; the frame's LineIndex already points past it, so a
+// handler that jumps sets the index of the next line itself.
+using TScriptCommand =
+    std::function<void(TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&)>;
+// Decides a conditional branch line.
+using TScriptCondition = std::function<bool(TLcfgBaseScripter&, const TLcfEventScriptLine&)>;
+
+class TScriptCommandTable {
+ public:
+  // Codes outside 0..kMaxCode have no handler.
+  static constexpr int32_t kMaxCode = 65535;
+
+  void Register(int32_t code, TScriptCommand command);
+  void Unregister(int32_t code);
+  const TScriptCommand* Find(int32_t code) const {
+    if (code < 0 || static_cast<size_t>(code) >= slots_.size()) return nullptr;
+    uint32_t slot = slots_[static_cast<size_t>(code)];
+    return slot ? &commands_[slot - 1] : nullptr;
+  }
+
+  // The conditional branch (12010) and its battle form (13310) ask these; unset reads false.
+  TScriptCondition Condition;
+  TScriptCondition BattleCondition;
+
+ private:
+  std::vector<uint32_t> slots_;  // by code: 1 + index into commands_, 0 for none
+  std::vector<TScriptCommand> commands_;
+};
+
+// The table the game's interpreters use, with every command family registered.
+TScriptCommandTable& GameScriptCommands();
+
+// The block structure, calls, comments, ending and erasing.
+void RegisterBlockCommands(TScriptCommandTable& table);
+// The wait command (11410).
+void RegisterWaitCommands(TScriptCommandTable& table);
+
+}  // namespace velkor
