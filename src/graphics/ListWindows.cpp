@@ -88,6 +88,21 @@ void TLcfHelpWindow::Hide() {
   Text.clear();
 }
 
+void TLcfHelpedList::Update() {
+  TLcfWindow::Update();
+  if (IsReady()) UpdateHelp();
+}
+
+void TLcfHelpedList::Draw(TOrvaneBoard& board) {
+  TLcfWindow::Draw(board);
+  HelpWindow.Draw(board);
+}
+
+void TLcfHelpedList::Hide() {
+  TLcfWindow::Hide();
+  HelpWindow.Hide();
+}
+
 void TLcfItemWindow::Open(int heroId) {
   HeroId = heroId;
   ColumnCount = 2;
@@ -141,21 +156,6 @@ void TLcfItemWindow::DrawItem(int x, int y, int index) {
   const TLcfItemItem* item = ItemRecord(id);
   DrawText(x, y, item ? item->Name : std::string(), color, false);
   DrawText(x + 120, y, Format(": %2d", counts_[static_cast<size_t>(index)]), color, false);
-}
-
-void TLcfItemWindow::Update() {
-  TLcfWindow::Update();
-  if (IsReady()) UpdateHelp();
-}
-
-void TLcfItemWindow::Draw(TOrvaneBoard& board) {
-  TLcfWindow::Draw(board);
-  HelpWindow.Draw(board);
-}
-
-void TLcfItemWindow::Hide() {
-  TLcfWindow::Hide();
-  HelpWindow.Hide();
 }
 
 const TLcfgPlayerItem* TLcfSkillWindow::Hero() const {
@@ -273,21 +273,14 @@ void TLcfSkillWindow::DrawItem(int x, int y, int index) {
   DrawText(x + 120, y, Format("-%3d", cost), color, false);
 }
 
-void TLcfSkillWindow::Update() {
-  TLcfWindow::Update();
-  if (IsReady()) UpdateHelp();
-}
-
 void TLcfSkillWindow::Draw(TOrvaneBoard& board) {
-  TLcfWindow::Draw(board);
-  HelpWindow.Draw(board);
+  TLcfHelpedList::Draw(board);
   HeroInfoWindow.Draw(board);
   if (spBox_) SpWindow.Draw(board);
 }
 
 void TLcfSkillWindow::Hide() {
-  TLcfWindow::Hide();
-  HelpWindow.Hide();
+  TLcfHelpedList::Hide();
   HeroInfoWindow.Hide();
   SpWindow.Hide();
 }

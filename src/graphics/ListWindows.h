@@ -24,30 +24,36 @@ class TLcfHelpWindow : public TLcfWindow {
   void Hide() override;
 };
 
-class TLcfItemWindow : public TLcfWindow {
+// A list whose help window follows its cursor: updated with it, drawn and hidden with it.
+class TLcfHelpedList : public TLcfWindow {
+ public:
+  TLcfHelpWindow HelpWindow;
+
+  virtual void UpdateHelp() = 0;
+  void Update() override;
+  void Draw(TOrvaneBoard& board) override;
+  void Hide() override;
+};
+
+class TLcfItemWindow : public TLcfHelpedList {
  public:
   int HeroId = 0;  // 0: the party's inventory, else that hero's battle items
-  TLcfHelpWindow HelpWindow;
   int ListCount = 0;
 
   void Open(int heroId);
   // Item id of an entry; 0 past the list.
   int ItemAt(int index) const;
   int SelectedItem() const { return ItemAt(Index); }
-  void UpdateHelp();
+  void UpdateHelp() override;
   void DrawItem(int x, int y, int index) override;
-  void Update() override;
-  void Draw(TOrvaneBoard& board) override;
-  void Hide() override;
 
  private:
   std::vector<int> ids_, counts_;
 };
 
-class TLcfSkillWindow : public TLcfWindow {
+class TLcfSkillWindow : public TLcfHelpedList {
  public:
   int HeroId = 0;
-  TLcfHelpWindow HelpWindow;
   TLcfWindow HeroInfoWindow, SpWindow;
   std::vector<int> SubsetSkills;
   bool SubsetMode = false;
@@ -59,9 +65,8 @@ class TLcfSkillWindow : public TLcfWindow {
   int SelectedSkill() const { return SkillAt(Index); }
   // The cursor onto a skill of the list shown; the first entry when it is not there.
   void SelectSkill(int skillId);
-  void UpdateHelp();
+  void UpdateHelp() override;
   void DrawItem(int x, int y, int index) override;
-  void Update() override;
   void Draw(TOrvaneBoard& board) override;
   void Hide() override;
 
