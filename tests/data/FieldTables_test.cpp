@@ -42,7 +42,22 @@ const Table kTables[] = {
      "1 f1 0; 11 i 0; 21 so; 22 i 0; 23 i 0; 31 i 0; 32 d; 33 i 0; 34 d; 41 i 0; 42 i 2; 43 b 1;"
      "44 b 0; 51 so; 52 i 0; 53 i 0; 54 b 0; 55 b 0; 61 b 0; 71-82 r; 91-102 r; 111-116 f1 255;"
      "121-124 b 1; 125 so; 131 i 0; 132 i 1; 140 b 0"},
-    {"TLcfgMap", "1 i 0; 2 i 0"},
+    {"TLcfgMap",
+     "1 i 0; 2 i 0; 3 i -1; 5 i 0; 11 l; 21 f144; 22 f144; 32 so; 33-35 b 0; 36 i 0; 37 b 0;"
+     "38 i 0"},
+    {"TLcfgCharacter",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0"},
+    // The event adds its start state; its parallel interpreter (108) comes with the interpreter.
+    {"TLcfgEventItem",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 i 0; 103 b 0"},
+    // Its one chunk, the parallel interpreter, comes with the interpreter.
+    {"TLcfgCommonEventItem", ""},
     {"TLcfgPartyInfo",
      "1 i 2147483647/0; 2 d; 11 i 2147483647/0; 12-14 d; 21 i 0; 23 i 0; 24-26 b 0; 27 i 0;"
      "28-30 b 0; 32-35 i 0; 41 i 0; 42 i 0"},
@@ -50,6 +65,13 @@ const Table kTables[] = {
      "1-2 s \x01; 11 s; 12 i 0; 13 i 0; 21 s; 22 i 0; 31 i 1; 32-34 i 0; 41-44 i 0; 51 i 0;"
      "52 d; 61 f10 0; 71 i 0; 72 i 0; 80 f28; 81 i 0; 82 d; 83 b 0; 90 i -1; 91 i 0;"
      "92-95 b 0; 96 i 0"},
+    {"TLcfgScriptData", "1 i 0; 2 d; 11-12 i 0; 13 b 0; 21 i 0; 22 d"},
+    {"TLcfgScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
+    {"TLcfgRegularScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
+    {"TLcfgBattleScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they
