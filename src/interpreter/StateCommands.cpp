@@ -284,31 +284,6 @@ int32_t ReadOperand(int32_t kind, int32_t value) {
   return 0;
 }
 
-void ForEachStateId(int32_t kind, int32_t first, int32_t last,
-                    const std::function<void(int)>& each) {
-  if (!GameSystem) return;
-  int64_t from = 0, to = -1;
-  switch (kind) {
-    case 0:
-      from = to = first;
-      break;
-    case 1:
-      from = first, to = last;
-      break;
-    case 2:
-      from = to = GameSystem->GetVariable(first);
-      break;
-    default:
-      return;
-  }
-  // Ids past the kept ones are ignored on write anyway; clipping first keeps a range such as
-  // 1..2^31-1 from looping two billion times.
-  from = std::max<int64_t>(from, 1);
-  to = std::min<int64_t>(to, TLcfgSystem::kMaxId);
-  for (int64_t id = from; id <= to; ++id)
-    each(static_cast<int>(id));
-}
-
 bool StateCondition(TLcfgBaseScripter& scripter, const TLcfEventScriptLine& line) {
   if (!GameSystem) return false;
   const TLcfgPartyInfo* party = GamePartyInfo;

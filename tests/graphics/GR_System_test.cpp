@@ -61,7 +61,9 @@ TEST_F(SystemGraphic, FramePiecesAlongEveryEdgeForEachSize) {
       EXPECT_EQ(sheet.Pixel(0, p), 100 + (c.size == 8 ? 12 : 0) + a) << c.size << " y " << p;
       EXPECT_EQ(sheet.Pixel(c.size - 1, p), 100 + 12 + a) << c.size << " y " << p;
     }
-    if (c.size >= 24) EXPECT_EQ(sheet.Pixel(c.size / 2, c.size / 2), 0) << "inside stays";
+    if (c.size >= 24) {
+      EXPECT_EQ(sheet.Pixel(c.size / 2, c.size / 2), 0) << "inside stays";
+    }
   }
   TOrvaneSheet seven;
   seven.SetSize(7, 7);
@@ -111,7 +113,9 @@ TEST_F(SystemGraphic, BackgroundStretchedTakesEachColumnTwiceAndTiledRepeats) {
   Graphic().DrawWindowBackground(tiled, 0, 0, 40, 3);
   for (int x = 0; x < 40; ++x) {
     EXPECT_EQ(tiled.Pixel(x, 1), 1 + x % 32 + 32) << x;  // row 1 is odd
-    if (x % 32 != 5) EXPECT_EQ(tiled.Pixel(x, 0), 1 + x % 32) << x;
+    if (x % 32 != 5) {
+      EXPECT_EQ(tiled.Pixel(x, 0), 1 + x % 32) << x;
+    }
   }
   EXPECT_EQ(tiled.Pixel(5, 0), 0);
   EXPECT_EQ(tiled.Pixel(37, 0), 0);
@@ -205,7 +209,9 @@ TEST_F(SystemGraphic, DollarLetterDrawsTheExtendedGlyphTwelveWide) {
   Graphic().DrawText(b, 0, 0, "$b", 0);
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 12; ++j)
-      if (Graphic().GlyphSheet.Pixel(12 + j, 24 + i) != 0) EXPECT_EQ(b.Pixel(j, i + 2), 20);
+      if (Graphic().GlyphSheet.Pixel(12 + j, 24 + i) != 0) {
+        EXPECT_EQ(b.Pixel(j, i + 2), 20);
+      }
 }
 
 TEST_F(SystemGraphic, RightLimitLetsOnlyTheFourMarksSitOnIt) {

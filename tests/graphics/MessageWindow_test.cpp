@@ -26,7 +26,7 @@ struct Drawn {
   bool operator==(const Drawn&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& o, const Drawn& d) {
+[[maybe_unused]] std::ostream& operator<<(std::ostream& o, const Drawn& d) {
   return o << "{tick " << d.tick << " (" << d.x << "," << d.y << ") \"" << d.text << "\" c"
            << d.color << "}";
 }

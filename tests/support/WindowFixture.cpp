@@ -52,7 +52,8 @@ uint16_t IndexColor(int index) {
 WindowFixture::WindowFixture() {
   db = std::make_unique<TLcfDataBase>();
   db->Player.Get(1).Name = "Aren";
-  db->Vocabulary.Text(95) = "G";
+  // Assigned, not set from a one-letter literal, which the optimiser wrongly warns overlaps.
+  db->Vocabulary.Text(95).assign(1, 'G');
   savedDataBase_ = DataBase;
   DataBase = db.get();
   savedCodePage_ = GameCodePage;
