@@ -30,6 +30,9 @@ class FuzzWorld : public TEmptyScriptWorld {
   bool MessageShown() const override { return frame % 2; }
   int PoolCount() const override { return frame % 50 == 3 ? 1 : 0; }
   std::string TakePoolLine() override { return "notice"; }
+  void BeginMessage() override { lines = 0; }
+  int MessageLineCount() const override { return lines; }
+  void AddMessageLine(const std::string&) override { lines = std::min(lines + 1, 4); }
   int EventCount() const override { return 2; }
   int32_t EventIdAt(int index) const override { return index + 1; }
   bool EventExists(int32_t id) const override { return id == 1 || id == 2; }
@@ -61,6 +64,9 @@ class FuzzWorld : public TEmptyScriptWorld {
   void SetVariable(int id, int32_t value) override {
     if (id >= 0 && id < 8) variables[id] = value;
   }
+
+ private:
+  int lines = 0;
 };
 
 std::vector<uint8_t> Seed() {

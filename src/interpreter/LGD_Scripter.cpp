@@ -450,7 +450,9 @@ bool TLcfgBaseScripter::ShowPoolMessages(int linesPerWindow) {
   if (world.MessageVisible() && world.MessageCloseStep() != 1) return true;
   world.DisallowFace();
   world.BeginMessage();
-  while (world.PoolCount() > 0 && world.MessageLineCount() < linesPerWindow) {
+  // At most the lines queued now: each pass takes one, whatever the window does with it.
+  for (int queued = world.PoolCount(); queued > 0 && world.MessageLineCount() < linesPerWindow;
+       --queued) {
     std::string text = world.TakePoolLine();
     // An empty text ends the page once a line is shown.
     if (text.empty()) {
