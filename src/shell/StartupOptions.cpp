@@ -165,8 +165,9 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
                           the screen transitions), "sheets" (drawing of sheets), "map" (the
                           start map; arrows walk, decision: talk, cancel: the menu, keypad *:
                           next map, digits: effects), "messages" (the start map's conversations
-                          in the message window) or "monsters:N" (monster group N; decision:
-                          strike, cancel: choose)
+                          in the message window), "lists" (the item and skill lists, decision:
+                          the next layout) or "monsters:N" (monster group N; decision: strike,
+                          cancel: choose)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the
 game folder.

@@ -1,6 +1,7 @@
 #include "shell/TestScenes.h"
 
 #include "battle/MonsterTestScene.h"
+#include "graphics/ListTestScene.h"
 #include "graphics/SheetTestScene.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -88,6 +89,7 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
       return nullptr;
     return MakeMonsterTestScene(std::stoi(digits));
   }
+  if (name == "lists") return MakeListTestScene();
   return nullptr;
 }
 

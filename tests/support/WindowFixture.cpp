@@ -52,6 +52,7 @@ uint16_t IndexColor(int index) {
 WindowFixture::WindowFixture() {
   db = std::make_unique<TLcfDataBase>();
   db->Player.Get(1).Name = "Aren";
+  // Assigned, not set from a one-letter literal, which the optimiser wrongly warns overlaps.
   db->Vocabulary.Text(95).assign(1, 'G');
   savedDataBase_ = DataBase;
   DataBase = db.get();
