@@ -27,6 +27,9 @@ TScriptCommandTable& GameScriptCommands() {
     TScriptCommandTable t;
     RegisterBlockCommands(t);
     RegisterWaitCommands(t);
+    RegisterSystemCommands(t);
+    RegisterScreenCommands(t);
+    RegisterKeyInputCommands(t);
     return t;
   }();
   return table;
