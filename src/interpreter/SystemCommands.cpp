@@ -3,14 +3,17 @@
 // scene changes of the game flow (save screen, main menu, game over, back to the title).
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "audio/Melorn.h"
 #include "data/LD_System.h"
 #include "graphics/LGD_Screen.h"
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
+#include "shell/AssetFinder.h"
 #include "shell/Errors.h"
 #include "shell/LS_Base.h"
+#include "shell/MoviePlayer.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
 
@@ -64,6 +67,47 @@ void SceneNotBuilt(const char* name) {
 TLcfgMap& Map() {
   if (!GameMap) throw std::logic_error("no map state");
   return *GameMap;
+}
+
+// The music in play is a wave file in a RIFF container: the movie's sound would clash with it.
+bool MusicIsRiff(const TLcfMusic& music) {
+  const std::string path = FindAssetFile(music.FileName, "Music", AssetKind::Music);
+  if (path.empty()) return false;
+  char head[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, 4) && std::string(head, 4) == "RIFF";
+}
+
+// The sound-effect output is off while a movie plays and on again however it ends, with the
+// menu sounds ready and the music from its start.
+class TMovieAudioPause {
+ public:
+  TMovieAudioPause() { MelornTermWave(); }
+  ~TMovieAudioPause() {
+    MelornInitWave();
+    TLcfgSystem& system = System();
+    system.PreloadMenuSounds();
+    TLcfMusic music = system.CurrentMusic;
+    music.FadeIn = 0;
+    system.PlayMusic(music, true);
+  }
+  TMovieAudioPause(const TMovieAudioPause&) = delete;
+  TMovieAudioPause& operator=(const TMovieAudioPause&) = delete;
+};
+
+void PlayMovieLine(const TLcfEventScriptLine& line) {
+  TLcfgSystem& system = System();
+  if (MusicIsRiff(system.CurrentMusic)) MelornFadeOutMusic(0);
+  int64_t x = line.Arg(1), y = line.Arg(2);
+  if (line.Arg(0) == 1) {
+    x = system.GetVariable(line.Arg(1));
+    y = system.GetVariable(line.Arg(2));
+  } else if (line.Arg(0) != 0) {
+    return;
+  }
+  TMovieAudioPause pause;
+  PlayMovie(line.Text, x, y, line.Arg(3), line.Arg(4));
+  ScriptWorld->ClearNewPresses();
 }
 
 }  // namespace
@@ -136,6 +180,10 @@ void RegisterSystemCommands(TScriptCommandTable& table) {
       return;
     }
     System().PlaySound(SoundOf(line, 0));
+  });
+
+  table.Register(11560, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine& line) {
+    PlayMovieLine(line);
   });
 
   table.Register(11910, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&) {

@@ -9,6 +9,7 @@
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
 #include "shell/Errors.h"
+#include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "support/FakeScriptWorld.h"
 #include "support/WorldFixture.h"
@@ -238,6 +239,34 @@ TEST_F(WorldCommands, KeyInputWaitsForAPressAndStoresTheTime) {
   EXPECT_FALSE(main_.IsRunning());
   EXPECT_EQ(world_.variables[4], 5);
   EXPECT_EQ(world_.variables[5], 10);
+}
+
+TEST_F(WorldCommands, AMovieSwitchedOffStillRunsTheStepsAroundIt) {
+  UseMovie = false;
+  w_.system.SetVariable(3, 40);
+  w_.system.SetVariable(4, 30);
+  w_.system.CurrentMusic.FileName = "Town";
+  w_.system.CurrentMusic.FadeIn = 900;
+  world_.pressed = ButtonBit(ibDecision);
+  ::testing::internal::CaptureStderr();
+  Start({{11560, 0, "Intro", {1, 3, 4, 160, 120}}, {11410, 0, "", {0}}});
+  ::testing::internal::GetCapturedStderr();
+  UseMovie = true;
+  EXPECT_EQ(LastMovie().outcome, "skipped");
+  EXPECT_EQ(LastMovie().left, 40);
+  EXPECT_EQ(LastMovie().top, 30);
+  EXPECT_EQ(LastMovie().width, 160);
+  // The line after it ran in the same tick, the presses were cleared, the music came back
+  // from its start.
+  ASSERT_TRUE(main_.IsRunning());
+  EXPECT_EQ(main_.Running()->LineIndex, 2);
+  EXPECT_EQ(world_.pressed, 0u);
+  EXPECT_EQ(w_.system.CurrentMusic.FadeIn, 0);
+  EXPECT_EQ(w_.system.MusicStopped, 0);
+  // Operand kind 2 is no kind: nothing is played.
+  ClearMovieRecord();
+  Start({{11560, 0, "Intro", {2, 3, 4, 160, 120}}});
+  EXPECT_EQ(LastMovie().outcome, "");
 }
 
 TEST_F(WorldCommands, ScenesNotBuiltGoBackToTheMap) {
