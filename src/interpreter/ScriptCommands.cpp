@@ -30,6 +30,7 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterSystemCommands(t);
     RegisterScreenCommands(t);
     RegisterKeyInputCommands(t);
+    RegisterCharacterCommands(t);
     return t;
   }();
   return table;

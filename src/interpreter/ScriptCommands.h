@@ -53,6 +53,9 @@ void RegisterWaitCommands(TScriptCommandTable& table);
 void RegisterSystemCommands(TScriptCommandTable& table);
 // Erase, show, tint, flash, shake, weather and the battle animation on the map.
 void RegisterScreenCommands(TScriptCommandTable& table);
+// The hero's place, events placed and swapped, terrain and event ids, visibility, flashes and
+// the move routes' wait and end.
+void RegisterCharacterCommands(TScriptCommandTable& table);
 // Key input (11610).
 void RegisterKeyInputCommands(TScriptCommandTable& table);
 
