@@ -28,8 +28,13 @@ class FuzzWorld : public TEmptyScriptWorld {
   bool MessageVisible() const override { return frame % 7 < 2; }
   int MessageCloseStep() const override { return frame % 3; }
   bool MessageShown() const override { return frame % 2; }
-  int PoolCount() const override { return frame % 50 == 3 ? 1 : 0; }
-  std::string TakePoolLine() override { return "notice"; }
+  // A notice comes every 50 frames and leaves the pool when taken, as the real pool's do.
+  int poolLeft = 0;
+  int PoolCount() const override { return poolLeft; }
+  std::string TakePoolLine() override {
+    if (poolLeft > 0) --poolLeft;
+    return "notice";
+  }
   int EventCount() const override { return 2; }
   int32_t EventIdAt(int index) const override { return index + 1; }
   bool EventExists(int32_t id) const override { return id == 1 || id == 2; }
@@ -121,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ECatalogReadError&) {
   }
   for (world.frame = 0; world.frame < 300; ++world.frame) {
+    world.poolLeft = world.frame % 50 == 3 ? 1 : 0;
     try {
       if (!parallel.IsRunning()) parallel.StartScript(world.script, 1);
       parallel.UpdateParallel();
