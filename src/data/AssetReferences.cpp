@@ -64,6 +64,9 @@ void TAssetReferences::AddScript(const TLcfEventScriptList& script, const std::s
       case 11110:  // show picture
         Add(line.Text, "Picture", AssetKind::Image, where + ": picture");
         break;
+      case 11560:  // play movie
+        Add(line.Text, "Movie", AssetKind::Movie, where + ": movie");
+        break;
       case 11720:  // change panorama
         Add(line.Text, "Panorama", AssetKind::Image, where + ": panorama");
         break;

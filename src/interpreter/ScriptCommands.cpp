@@ -32,6 +32,10 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterWaitCommands(t);
     RegisterStateCommands(t);
     RegisterPartyCommands(t);
+    RegisterSystemCommands(t);
+    RegisterScreenCommands(t);
+    RegisterKeyInputCommands(t);
+    RegisterCharacterCommands(t);
     return t;
   }();
   return table;

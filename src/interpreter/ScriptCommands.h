@@ -49,5 +49,17 @@ TScriptCommandTable& GameScriptCommands();
 void RegisterBlockCommands(TScriptCommandTable& table);
 // The wait command (11410).
 void RegisterWaitCommands(TScriptCommandTable& table);
+// The system's settings and access flags, the map's settings, music and sound, the game flow.
+void RegisterSystemCommands(TScriptCommandTable& table);
+// Erase, show, tint, flash, shake, weather and the battle animation on the map.
+void RegisterScreenCommands(TScriptCommandTable& table);
+// The hero's place, events placed and swapped, terrain and event ids, visibility, flashes and
+// the move routes' wait and end.
+void RegisterCharacterCommands(TScriptCommandTable& table);
+// Key input (11610).
+void RegisterKeyInputCommands(TScriptCommandTable& table);
+
+// Tenths of a second as frames at 60 a second, counted wide and kept in 0..2^31-1.
+int ScriptFrames(int64_t tenths);
 
 }  // namespace velkor

@@ -37,6 +37,7 @@ struct TStartupOptions {
   std::vector<TSaveAt> saves;  // --save TICK:SLOT
   int loadSlot = 0;            // --load SLOT: the load path instead of the title (0: none)
   bool mute = false;
+  bool skipMovies = false;  // --skip-movies
   std::string audioOut;
   bool help = false;
 

@@ -177,6 +177,29 @@ TEST(Forge, CheckListsMissingAndBrokenAssetsWithTheirRecords) {
     EXPECT_NE(bad.out.find(line), std::string::npos) << line << "\n" << bad.out;
 }
 
+TEST(Forge, CheckOpensEveryMovieAsThePlayerWould) {
+  fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-movies";
+  fs::remove_all(dir);
+  WriteDemoGame(dir.string());
+  kit::WriteDemoArt(dir.string());
+  kit::WriteDemoSounds(dir.string());
+  auto db = std::make_unique<TLcfDataBase>();
+  db->LoadFromFile((dir / kDataBaseFile).string());
+  TLcfEventScriptList& script = db->CommonEvent.ItemAt(0)->Script;
+  script.Clear();
+  script.Append({11560, 0, "Intro", {0, 0, 0, 320, 240}});
+  script.Append({11560, 0, "Noise", {0, 0, 0, 320, 240}});
+  script.Append({});
+  WriteDataFile((dir / kDataBaseFile).string(), db->SaveToBytes());
+  fs::create_directories(dir / "Movie");
+  WriteFileBytes((dir / "Movie" / "Noise.avi").string(), std::vector<uint8_t>(3000, 0x33));
+  ForgeResult run = Forge("check " + dir.string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  for (const char* line : {"missing: Movie/Intro, named by common event 1",
+                           "Noise.avi (not a movie", "2 movies named"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 TEST(Forge, ImageWritesAnRgbPngOrSaysWhy) {
   fs::path dir = fs::path(::testing::TempDir()) / "velkor-forge-image";
   fs::remove_all(dir);

@@ -7,6 +7,7 @@
 #include "app/forge/VerbLine.h"
 #include "audio/AudioCheck.h"
 #include "graphics/ImageTools.h"
+#include "shell/MovieFile.h"
 #include "shell/Settings.h"
 
 namespace velkor::forge {
@@ -47,9 +48,12 @@ TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
 
   std::vector<TAsset> assets;
   std::map<std::pair<std::string, std::string>, size_t> byName;
-  int images = 0, music = 0, sounds = 0;
+  int images = 0, music = 0, sounds = 0, movies = 0;
   for (const TAssetReference& ref : references) {
-    ++(ref.Kind == AssetKind::Image ? images : ref.Kind == AssetKind::Music ? music : sounds);
+    ++(ref.Kind == AssetKind::Image   ? images
+       : ref.Kind == AssetKind::Music ? music
+       : ref.Kind == AssetKind::Movie ? movies
+                                      : sounds);
     auto [at, added] = byName.emplace(std::make_pair(ref.Folder, ref.Name), assets.size());
     if (added) assets.push_back(TAsset{&ref, 0, false, "", ""});
     ++assets[at->second].count;
@@ -64,6 +68,12 @@ TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
     if (a.missing) continue;
     if (ref.Kind == AssetKind::Image) {
       foundImages.push_back({ref.Name, ref.Folder, ref.Record});
+      continue;
+    }
+    if (ref.Kind == AssetKind::Movie) {
+      // Opened as the runtime opens it, which decodes the first picture.
+      TMovieFile movie;
+      if (!movie.Open(a.path)) a.error = movie.Error();
       continue;
     }
     TAudioCheck heard =
@@ -88,8 +98,10 @@ TAssetCheckResult CheckAssets(const std::string& gameDir, int codePage,
     std::string name = GameTextForPrinting(a.first->Folder + "/" + a.first->Name, codePage);
     std::printf("  missing: %s, %s\n", name.c_str(), Referrers(a, codePage).c_str());
   }
-  std::printf("  %-20s %7d images, %d music, %d sounds named; %zu files, %d missing, %d broken\n",
-              "references", images, music, sounds, assets.size(), result.missing, result.broken);
+  const std::string movieCount = movies ? ", " + std::to_string(movies) + " movies" : "";
+  std::printf("  %-20s %7d images, %d music, %d sounds%s named; %zu files, %d missing, %d broken\n",
+              "references", images, music, sounds, movieCount.c_str(), assets.size(),
+              result.missing, result.broken);
   return result;
 }
 
