@@ -49,5 +49,11 @@ TScriptCommandTable& GameScriptCommands();
 void RegisterBlockCommands(TScriptCommandTable& table);
 // The wait command (11410).
 void RegisterWaitCommands(TScriptCommandTable& table);
+// Show, move and erase picture (11110, 11120, 11130).
+void RegisterPictureCommands(TScriptCommandTable& table);
+
+// A duration in tenths of a second as frames at 60 a second, counted in 64 bits so no script's
+// duration overflows: 0..INT32_MAX.
+int32_t FramesOfTenths(int32_t tenths);
 
 }  // namespace velkor
