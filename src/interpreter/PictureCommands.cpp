@@ -51,7 +51,7 @@ void RegisterPictureCommands(TScriptCommandTable& table) {
   table.Register(11120,
                  [](TLcfgBaseScripter& s, TLcfgScriptData&, const TLcfEventScriptLine& line) {
                    TPictureParams p = ParamsOf(line, 16, 16);
-                   int32_t frames = FramesOfTenths(line.Arg(14));
+                   int32_t frames = ScriptFrames(line.Arg(14));
                    Pictures().Move(line.Arg(0), p, frames);
                    if (line.Arg(15) != 0) s.WaitFrames = std::max(frames, 1);
                  });

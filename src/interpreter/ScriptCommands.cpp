@@ -1,7 +1,5 @@
 #include "interpreter/ScriptCommands.h"
 
-#include <algorithm>
-
 namespace velkor {
 
 void TScriptCommandTable::Register(int32_t code, TScriptCommand command) {
@@ -24,15 +22,14 @@ void TScriptCommandTable::Unregister(int32_t code) {
   slots_[at] = 0;
 }
 
-int32_t FramesOfTenths(int32_t tenths) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{tenths} * 6, 0, INT32_MAX));
-}
-
 TScriptCommandTable& GameScriptCommands() {
   static TScriptCommandTable table = [] {
     TScriptCommandTable t;
     RegisterBlockCommands(t);
     RegisterWaitCommands(t);
+    RegisterSystemCommands(t);
+    RegisterScreenCommands(t);
+    RegisterKeyInputCommands(t);
     RegisterPictureCommands(t);
     return t;
   }();

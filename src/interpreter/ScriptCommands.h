@@ -51,9 +51,14 @@ void RegisterBlockCommands(TScriptCommandTable& table);
 void RegisterWaitCommands(TScriptCommandTable& table);
 // Show, move and erase picture (11110, 11120, 11130).
 void RegisterPictureCommands(TScriptCommandTable& table);
+// The system's settings and access flags, the map's settings, music and sound, the game flow.
+void RegisterSystemCommands(TScriptCommandTable& table);
+// Erase, show, tint, flash, shake, weather and the battle animation on the map.
+void RegisterScreenCommands(TScriptCommandTable& table);
+// Key input (11610).
+void RegisterKeyInputCommands(TScriptCommandTable& table);
 
-// A duration in tenths of a second as frames at 60 a second, counted in 64 bits so no script's
-// duration overflows: 0..INT32_MAX.
-int32_t FramesOfTenths(int32_t tenths);
+// Tenths of a second as frames at 60 a second, counted wide and kept in 0..2^31-1.
+int ScriptFrames(int64_t tenths);
 
 }  // namespace velkor

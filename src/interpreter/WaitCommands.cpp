@@ -14,7 +14,7 @@ void RegisterWaitCommands(TScriptCommandTable& table) {
                      ScriptWorld->ClearNewPresses();
                      return;
                    }
-                   s.WaitFrames = std::max(FramesOfTenths(line.Arg(0)), 1);
+                   s.WaitFrames = std::max(ScriptFrames(line.Arg(0)), 1);
                  });
 }
 

@@ -32,6 +32,7 @@
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -108,11 +109,17 @@ void RegisterShellState() {
     j["repeated"] = GameInput->Repeated;
     j["direction"] = GameInput->Direction;
   });
+  RegisterStateSection("movie", [](nlohmann::json& j) {
+    const TMovieRecord& m = LastMovie();
+    j = {{"name", m.name},     {"path", m.path},     {"left", m.left},       {"top", m.top},
+         {"width", m.width},   {"height", m.height}, {"outcome", m.outcome}, {"reason", m.reason},
+         {"frames", m.frames}, {"ticks", m.ticks}};
+  });
 }
 
 void UnregisterShellState() {
   for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "input"})
+                           "battlers", "interpreter", "parallel", "message", "input", "movie"})
     UnregisterStateSection(name);
 }
 
@@ -218,6 +225,8 @@ void TFormLcfGameMain::FormShow() {
   if (!options_.mute) WarnOfMissingSoundFont();
   TAudioConfig audio;
   audio.mute = options_.mute;
+  UseMovie = !options_.skipMovies;
+  ClearMovieRecord();
   audio.volume =
       std::clamp(TIniFile(UserSettingsPath()).ReadInteger("Velkor", "Volume", 100), 0, 100);
   audio.headless = options_.headless;

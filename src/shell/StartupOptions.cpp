@@ -77,6 +77,8 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       options.testScene = value();
     } else if (arg == "--mute") {
       options.mute = true;
+    } else if (arg == "--skip-movies") {
+      options.skipMovies = true;
     } else if (arg == "--audio-out") {
       options.audioOut = value();
     } else {
@@ -125,6 +127,7 @@ Options:
   --codepage N            code page of the game's texts and file names (default: the
                           CodePage of Velkor.ini, else found from the game's files)
   --mute                  no music or sound
+  --skip-movies           movies are not played (the commands around them still run)
   --help                  this text
 
 Headless player (no window, a virtual clock: each frame wait advances time by one frame):

@@ -29,6 +29,7 @@ struct TStartupOptions {
   std::optional<int> codePage;
   std::string testScene;  // a built-in scene in the title slot
   bool mute = false;
+  bool skipMovies = false;  // --skip-movies
   std::string audioOut;
   bool help = false;
 

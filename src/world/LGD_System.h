@@ -113,6 +113,8 @@ class TLcfgSystem : public TCatalogBaseItem {
   int EffectiveFontIndex() const;
 
   void ReloadFace();
+  // The four menu sounds loaded ahead, so the first cursor move does not wait for a file.
+  void PreloadMenuSounds() const;
   bool FaceVisible() const { return !FaceName.empty() && FaceAllowed; }
 
  protected:
@@ -122,7 +124,6 @@ class TLcfgSystem : public TCatalogBaseItem {
  private:
   // Reloads the system graphic with the effective name, tiling and font.
   void ReloadSystemGraphic();
-  void PreloadMenuSounds() const;
   // Drops the entries past each count and each count past its whole entries.
   void TrimArrays();
 };

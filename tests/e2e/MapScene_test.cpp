@@ -234,13 +234,13 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
 
 // The village's Welcome event calls the Opening (common event 1) as its first line: the banner
 // slides in with a wait while the crest spins, the crest stops upright, the banner waves, the
-// cloud drifts across in a loop of three moves, a jump passes over a label, and common event 2
-// takes the banner up again and erases the three. It is a parallel event, so the party could walk
-// meanwhile. Afterwards the field's sky loops and drifts by itself.
+// tone shifts and comes back, the cloud drifts across in a loop of three moves, a jump passes over
+// a label, and common event 2 takes the banner up again and erases the three. It is a parallel
+// event, so the party could walk meanwhile. Afterwards the field's sky loops and drifts by itself.
 TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   testing::TempDir out;
   nlohmann::json state =
-      RunMapScene(out, "map_opening.txt", {100, 140, 185}, 260, {140, 185, 200, 250});
+      RunMapScene(out, "map_opening.txt", {100, 119, 140, 185}, 260, {119, 140, 185, 200, 250});
   auto at = [&](int tick) {
     return nlohmann::json::parse(ReadText(out.dir() + "state-" + std::to_string(tick) + ".json"));
   };
@@ -255,8 +255,14 @@ TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
       if (p["id"] == id) return p;
     return nlohmann::json();
   };
+  // The map's tone shifts warm (the pictures keep theirs) and goes back while the cloud drifts.
+  const nlohmann::json warm = at(119)["screen"];
+  EXPECT_EQ(warm["ToneRed"], 115);
+  EXPECT_EQ(warm["ToneGreen"], 95);
+  EXPECT_EQ(warm["ToneBlue"], 75);
   // Waving banner, upright crest and drifting cloud, inside the Opening's loop.
   nlohmann::json loop = at(140);
+  EXPECT_EQ(loop["screen"]["ToneRed"], 100);
   EXPECT_EQ(frameIds(loop), (std::vector<int>{1, -1}));
   EXPECT_EQ(picture(loop, 1)["Effect"], 2);
   EXPECT_DOUBLE_EQ(picture(loop, 1)["Y"].get<double>(), 36);
@@ -286,6 +292,7 @@ TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   EXPECT_EQ(panorama["SpeedX"], -3);
   EXPECT_EQ(panorama["OffsetX"].get<int>() - at(250)["panorama"]["OffsetX"].get<int>(), 90);
   ExpectPicture(out.dir() + "100.png", "map_opening_slide.png");
+  ExpectPicture(out.dir() + "119.png", "map_opening_tone.png");
   ExpectPicture(out.dir() + "140.png", "map_opening_cloud.png");
   ExpectPicture(out.dir() + "185.png", "map_opening_ending.png");
 }
