@@ -98,7 +98,9 @@ TEST(MovieFile, BadFilesAreRefusedWithTheirReason) {
     TMovieFile movie;
     EXPECT_FALSE(movie.Open(folder.Path(row.file))) << row.file;
     EXPECT_FALSE(movie.Error().empty()) << row.file;
-    if (!row.reason.empty()) EXPECT_EQ(movie.Error(), row.reason) << row.file;
+    if (!row.reason.empty()) {
+      EXPECT_EQ(movie.Error(), row.reason) << row.file;
+    }
     EXPECT_FALSE(movie.Advance(1.0));
   }
 }
