@@ -36,6 +36,7 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterScreenCommands(t);
     RegisterKeyInputCommands(t);
     RegisterCharacterCommands(t);
+    RegisterPictureCommands(t);
     return t;
   }();
   return table;

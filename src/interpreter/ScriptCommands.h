@@ -49,6 +49,8 @@ TScriptCommandTable& GameScriptCommands();
 void RegisterBlockCommands(TScriptCommandTable& table);
 // The wait command (11410).
 void RegisterWaitCommands(TScriptCommandTable& table);
+// Show, move and erase picture (11110, 11120, 11130).
+void RegisterPictureCommands(TScriptCommandTable& table);
 // The system's settings and access flags, the map's settings, music and sound, the game flow.
 void RegisterSystemCommands(TScriptCommandTable& table);
 // Erase, show, tint, flash, shake, weather and the battle animation on the map.

@@ -14,10 +14,7 @@ void RegisterWaitCommands(TScriptCommandTable& table) {
                      ScriptWorld->ClearNewPresses();
                      return;
                    }
-                   // Tenths of a second at 60 frames a second; counted wide, so no duration
-                   // overflows.
-                   int64_t frames = std::clamp<int64_t>(int64_t{line.Arg(0)} * 6, 1, INT32_MAX);
-                   s.WaitFrames = static_cast<int32_t>(frames);
+                   s.WaitFrames = std::max(ScriptFrames(line.Arg(0)), 1);
                  });
 }
 

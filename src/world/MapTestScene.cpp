@@ -17,7 +17,6 @@
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
-#include "kit/DemoArt.h"
 #include "shell/FloorDivision.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -81,11 +80,6 @@ class TMapTestScene : public TLcfScene {
     if (GameInput->IsPressed(ibMultiply)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
-    if (GameInput->IsPressed(ibPlus)) ShowPictures();
-    if (GameInput->IsPressed(ibMinus)) StopPictures();
-    if (GameInput->IsPressed(ibDecimal))
-      for (int id : kPreviewPictures)
-        GamePicture->Erase(id);
   }
 
   void Draw() override {
@@ -237,35 +231,6 @@ class TMapTestScene : public TLcfScene {
       default:
         break;
     }
-  }
-
-  // Until events show them: the demo's pictures over the map on "+", the crest spinning, the
-  // banner sliding in and waving, the cloud drifting half see-through with its lower half
-  // fainter; "-" stops the spin and the wave, "." erases them.
-  static constexpr int kPreviewPictures[] = {1, 2, 1001};
-  void ShowPictures() {
-    TPictureParams banner{160, -20};
-    GamePicture->Show(1, kit::demo_art::kBanner, false, true, banner);
-    banner.Y = 36;
-    banner.Effect = 2;
-    banner.EffectPower = 3;
-    GamePicture->Move(1, banner, 30);
-    TPictureParams crest{160, 120};
-    crest.Effect = 1;
-    crest.EffectPower = 6;
-    GamePicture->Show(2, kit::demo_art::kCrest, false, true, crest);
-    TPictureParams cloud{40, 80};
-    cloud.TopTransparency = 30;
-    cloud.BottomTransparency = 60;
-    GamePicture->Show(1001, kit::demo_art::kCloud, true, true, cloud);
-    cloud.X = 280;
-    GamePicture->Move(1001, cloud, 240);
-  }
-  void StopPictures() {
-    TPictureParams banner{160, 36};
-    GamePicture->Move(1, banner, 20);
-    TPictureParams crest{160, 120};
-    GamePicture->Move(2, crest, 0);
   }
 
   // Each press of a kind's digit: strength 0, 1, 2, then off.

@@ -90,7 +90,8 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
 TEST(MapScene, TheKeypadPlusWalksTheTreeToTheLoopingIsland) {
   testing::TempDir out;
   // The village's start view after the fade-in and 48 ticks later (water and animated tiles
-  // moving), the cave on two frames of its animated tiles, the island repeated.
+  // moving, the Opening's pictures above them), the cave on two frames of its animated tiles, the
+  // island repeated.
   nlohmann::json state = RunMapScene(out, "map_tour.txt", {60, 108, 140, 146, 200}, 200);
   const nlohmann::json& map = state["map"];
   // Tree order 1, 2, 3, 4: three presses from the village reach the island.
@@ -113,7 +114,8 @@ TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
   testing::TempDir out;
   // Aren starts with the 48 HP of his level-1 curve on (13, 11). The steps of 8 frames from
   // tick 120 enter (14, 13) … (19, 13): the brambles of (16, 13) and (17, 13) on ticks 136 and
-  // 144, one HP each, with the red flash; the spring of (19, 13) on tick 160 heals 5, up to 48.
+  // 144, one HP each, with the red flash (under the Opening's banner and crest); the spring of (19,
+  // 13) on tick 160 heals 5, up to 48.
   nlohmann::json state = RunMapScene(out, "hero_walk.txt", {139}, 150);
   const nlohmann::json& walked = state["party"];
   EXPECT_EQ(walked["members"], nlohmann::json({1, 2}));
@@ -230,31 +232,69 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   ExpectPicture(out.dir() + "300.png", "map_village_lives.png");
 }
 
-// The demo's pictures above the village: the banner slides in and waves, the crest spins, the
-// cloud drifts half see-through with its lower half fainter; stopped, the crest turns upright
-// and the wave fades. On the field only picture 1001, the cloud, is left, and the sky drifts.
-TEST(MapScene, PicturesShowAboveTheMapAndOnlyTheHighOnesStayAcrossMaps) {
+// The village's Welcome event calls the Opening (common event 1) as its first line: the banner
+// slides in with a wait while the crest spins, the crest stops upright, the banner waves, the
+// tone shifts and comes back, the cloud drifts across in a loop of three moves, a jump passes over
+// a label, and common event 2 takes the banner up again and erases the three. It is a parallel
+// event, so the party could walk meanwhile. Afterwards the field's sky loops and drifts by itself.
+TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   testing::TempDir out;
-  nlohmann::json state = RunMapScene(out, "map_pictures.txt", {100, 210, 240}, 240);
-  const nlohmann::json& pictures = state["pictures"];
-  ASSERT_EQ(pictures.size(), 1u);
-  const nlohmann::json& cloud = pictures[0];
-  EXPECT_EQ(cloud["id"], 1001);
-  EXPECT_EQ(cloud["Name"], "Cloud");
-  EXPECT_EQ(cloud["ScrollWithMap"], true);
-  // From 40 to 280 over 240 ticks, a pixel a tick: after n updates X = 40 + n with 240 − n left
-  // (the map change sets the view without scrolling it, so the cloud does not move with it).
-  EXPECT_DOUBLE_EQ(cloud["X"].get<double>(), 40 + 240 - cloud["MoveFrames"].get<double>());
-  EXPECT_EQ(cloud["topOpacity"], 178);  // transparency 30: 255 − 76.5, to even
-  EXPECT_EQ(cloud["bottomOpacity"], 102);
+  nlohmann::json state =
+      RunMapScene(out, "map_opening.txt", {100, 119, 140, 185}, 260, {119, 140, 185, 200, 250});
+  auto at = [&](int tick) {
+    return nlohmann::json::parse(ReadText(out.dir() + "state-" + std::to_string(tick) + ".json"));
+  };
+  auto frameIds = [](const nlohmann::json& s) {
+    std::vector<int> ids;
+    for (const nlohmann::json& f : s["parallel"]["event 1"]["frames"])
+      ids.push_back(f["EventId"]);
+    return ids;
+  };
+  auto picture = [](const nlohmann::json& s, int id) {
+    for (const nlohmann::json& p : s["pictures"])
+      if (p["id"] == id) return p;
+    return nlohmann::json();
+  };
+  // The map's tone shifts warm (the pictures keep theirs) and goes back while the cloud drifts.
+  const nlohmann::json warm = at(119)["screen"];
+  EXPECT_EQ(warm["ToneRed"], 115);
+  EXPECT_EQ(warm["ToneGreen"], 95);
+  EXPECT_EQ(warm["ToneBlue"], 75);
+  // Waving banner, upright crest and drifting cloud, inside the Opening's loop.
+  nlohmann::json loop = at(140);
+  EXPECT_EQ(loop["screen"]["ToneRed"], 100);
+  EXPECT_EQ(frameIds(loop), (std::vector<int>{1, -1}));
+  EXPECT_EQ(picture(loop, 1)["Effect"], 2);
+  EXPECT_DOUBLE_EQ(picture(loop, 1)["Y"].get<double>(), 36);
+  EXPECT_DOUBLE_EQ(picture(loop, 2)["Angle"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(picture(loop, 2)["EffectPower"].get<double>(), 0);
+  EXPECT_EQ(picture(loop, 3)["ScrollWithMap"], true);
+  EXPECT_EQ(picture(loop, 3)["topOpacity"], 178);  // transparency 30: 255 − 76.5, to even
+  EXPECT_EQ(picture(loop, 3)["bottomOpacity"], 102);
+  // Inside the call of common event 2: the Welcome, the Opening, the ending, waiting for the
+  // banner to leave before the erase (line 1) is due. The jump passed over the second crest.
+  nlohmann::json inner = at(185);
+  EXPECT_EQ(frameIds(inner), (std::vector<int>{1, -1, -2}));
+  EXPECT_EQ(inner["parallel"]["event 1"]["frames"][2]["codeDue"], 11130);
+  EXPECT_GT(inner["parallel"]["event 1"]["waits"]["WaitFrames"], 0);
+  EXPECT_EQ(inner["pictures"].size(), 3u);
+  EXPECT_DOUBLE_EQ(picture(inner, 2)["X"].get<double>(), 160);
+  // Over: nothing left on the screen, and the Welcome has erased itself for this visit.
+  nlohmann::json over = at(200);
+  EXPECT_EQ(over["pictures"], nlohmann::json::array());
+  EXPECT_EQ(over["parallel"], nlohmann::json::object());
+  // On the field from tick 230 the sky moves 3² = 9 thirty-seconds of a pixel a tick.
   const nlohmann::json& panorama = state["panorama"];
+  EXPECT_EQ(state["map"]["id"], 2);
   EXPECT_EQ(panorama["Name"], "Sky");
   EXPECT_EQ(panorama["LoopX"], true);
   EXPECT_EQ(panorama["AutoX"], true);
   EXPECT_EQ(panorama["SpeedX"], -3);
-  ExpectPicture(out.dir() + "100.png", "map_pictures_shown.png");
-  ExpectPicture(out.dir() + "210.png", "map_pictures_stopped.png");
-  ExpectPicture(out.dir() + "240.png", "map_pictures_field.png");
+  EXPECT_EQ(panorama["OffsetX"].get<int>() - at(250)["panorama"]["OffsetX"].get<int>(), 90);
+  ExpectPicture(out.dir() + "100.png", "map_opening_slide.png");
+  ExpectPicture(out.dir() + "119.png", "map_opening_tone.png");
+  ExpectPicture(out.dir() + "140.png", "map_opening_cloud.png");
+  ExpectPicture(out.dir() + "185.png", "map_opening_ending.png");
 }
 
 // A game of its own whose start map is an island of grass in an open sky: the panorama, 64 × 48
