@@ -24,6 +24,8 @@
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScripterDump.h"
+#include "menus/LS_Menu.h"
+#include "menus/SaveStandIn.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -43,7 +45,6 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
-#include "world/MenuStandIn.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -273,7 +274,8 @@ void TFormLcfGameMain::FormShow() {
   GamePanorama = panorama_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
-  scenes_[1] = std::make_unique<TMenuStandIn>();
+  scenes_[1] = std::make_unique<TLcfMenuScene>();
+  scenes_[5] = std::make_unique<TSaveStandIn>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
