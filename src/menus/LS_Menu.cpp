@@ -12,6 +12,7 @@
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
 #include "shell/StateDump.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
@@ -143,7 +144,10 @@ void TLcfMenuScene::LeaveMenu(int step) {
   FadeOut(step);
   BlackScreen();
   Reset();
-  if (GameSystem) GameSystem->Scene = 0;
+  // Back where the menu was asked from: the map, or a test scene playing in the title's slot.
+  const int from = GameParty ? GameParty->MenuReturnScene : 0;
+  if (GameSystem)
+    GameSystem->Scene = static_cast<uint8_t>(from >= 0 && from <= 8 && from != 1 ? from : 0);
 }
 
 void TLcfMenuScene::OpenSubScreen(uint8_t subScreen, const std::function<void()>& setUp) {
