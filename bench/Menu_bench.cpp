@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
@@ -48,9 +49,12 @@ struct MenuRuntime {
     for (int y = 0; y < art.Height(); ++y)
       for (int x = 0; x < art.Width(); ++x)
         sheet.ScanLine(y)[x] = art.At(x, y);
+    // Four heroes whatever the demo's list holds (the missing ones fresh).
+    for (int id = 2; id <= 4; ++id)
+      if (!db->Player.FindItem(id)) db->Player.ItemById(id)->Name = "Hero " + std::to_string(id);
     party = std::make_unique<TLcfgPartyState>();
     party->Reset();
-    for (int id = 1; id <= db->Player.Count() && party->Info.MemberCount() < 4; ++id)
+    for (int id = 1; id <= 4; ++id)
       party->Info.AddMember(id);
     // Faces of 48×48 with a transparent corner, whatever the demo's folders hold.
     for (TOrvaneSheet& face : party->Info.Faces) {
