@@ -730,7 +730,7 @@ json System() {
          {"BattleSystemGraphic", demo_art::kSystem},
          {"StartPartyCount", 2},
          {"StartParty", {1, 2}},
-         {"MenuCommandCount", 7},
+         {"MenuCommandCount", 8},
          {"MenuCommands", {1, 2, 3, 4, 5, 6, 7, 8}},
          {"TitleMusic", Music(demo_sound::kVillage)},
          {"BattleMusic", Music(demo_sound::kBattle)},
