@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoSystemGraphic.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "data/GameData.h"
@@ -39,12 +40,7 @@ struct World {
     db->Vocabulary.Text(95).assign(1, 'G');
     GameInput = &input;
     GameSystem = &system;
-    system.Graphic = std::make_unique<TLcfSystemGraphic>();
-    const kit::IndexedImage art = kit::DrawDemoSystem();
-    TOrvaneSheet& sheet = system.Graphic->SystemSheet;
-    for (int y = 0; y < art.Height() && y < sheet.Height(); ++y)
-      for (int x = 0; x < art.Width() && x < sheet.Width(); ++x)
-        sheet.ScanLine(y)[x] = art.At(x, y);
+    fuzz::InstallDemoSystemGraphic(system);
     system.Scene = 0;
   }
 };

@@ -453,6 +453,16 @@ void TLcfgUnitItem::TopConditionName(std::string& out) const {
     out = DataBase ? DataBase->Vocabulary.Text(kNormalStatusWord) : std::string();
 }
 
+int TLcfgUnitItem::HpColor() const {
+  if (Hp <= 0) return 5;
+  return Hp <= MaxHp() / 4 ? 4 : 0;
+}
+
+int TLcfgUnitItem::SpColor() const {
+  const int most = MaxSp();
+  return most > 0 && Sp <= most / 4 ? 4 : 0;
+}
+
 int TLcfgUnitItem::TopConditionColor() const {
   const TLcfStatusItem* s = StatusOf(TopCondition());
   return s ? s->Color : 0;

@@ -238,6 +238,9 @@ class TLcfgUnitItem : public TCatalogItem {
   int TopCondition() const;
   void TopConditionName(std::string& out) const;
   int TopConditionColor() const;
+  // Text colours of the HP and SP figures in the menus: a warning once a quarter or less is left.
+  int HpColor() const;
+  int SpColor() const;
   void BuildShownConditions();
   int ConditionHitRate() const;
   bool HasConditionFlag36() const;

@@ -730,8 +730,8 @@ json System() {
          {"BattleSystemGraphic", demo_art::kSystem},
          {"StartPartyCount", 2},
          {"StartParty", {1, 2}},
-         {"MenuCommandCount", 7},
-         {"MenuCommands", {1, 2, 3, 4, 5, 6, 7}},
+         {"MenuCommandCount", 8},
+         {"MenuCommands", {1, 2, 3, 4, 5, 6, 7, 8}},
          {"TitleMusic", Music(demo_sound::kTitle)},
          {"BattleMusic", Music(demo_sound::kBattle)},
          {"BattleEndMusic", Music(demo_sound::kVictory)},
@@ -879,6 +879,7 @@ json DemoMapTreeJson() {
        {"BackdropMode", 2},
        {"BackdropName", demo_art::kCaveBackdrop},
        {"TeleportMode", 2},
+       {"SaveMode", 2},
        {"Encounters", json::array({{{"Id", 1}, {"GroupId", 2}}, {{"Id", 2}, {"GroupId", 3}}})},
        {"EncounterSteps", 20}});
   return json{{"Header", "LcfMapTree"},

@@ -26,6 +26,8 @@
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScripterDump.h"
+#include "menus/LS_Menu.h"
+#include "menus/SaveStandIn.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -51,7 +53,6 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
-#include "world/MenuStandIn.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -301,7 +302,8 @@ void TFormLcfGameMain::FormShow() {
   GamePanorama = panorama_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
-  scenes_[1] = std::make_unique<TMenuStandIn>();
+  scenes_[1] = std::make_unique<TLcfMenuScene>();
+  scenes_[5] = std::make_unique<TSaveStandIn>();
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
   // Until the save and load screen arrives, continue loads the newest slot.

@@ -7,6 +7,8 @@ inline constexpr const char* kPackageCaption = "Quendari";  // 65262
 inline constexpr const char* kPackageMissing =              // 65263
     "The Quendari Runtime Package is not present or not registered.";
 inline constexpr const char* kInsufficientMemory = "Insufficient memory.";
+inline constexpr const char* kConfirm = "Confirm";                                 // 65258
+inline constexpr const char* kRedo = "Redo";                                       // 65259
 inline constexpr const char* kPressF4 = "Press F4 key to change to full screen.";  // 65302
 // What a script (or the state it reaches) referred to that does not exist.
 inline constexpr const char* kNoWeaponAnimation =  // 65264

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,12 @@ class TLcfgSystem : public TCatalogBaseItem {
   void SetMusic(int slot, const TLcfMusic& setting);
   TLcfSound GetSound(int slot) const;
   void SetSound(int slot, const TLcfSound& setting);
-  void PlaySystemSound(int slot) const { PlaySound(GetSound(slot)); }
+  void PlaySystemSound(int slot) const {
+    if (SystemSoundHeard) SystemSoundHeard(slot);
+    PlaySound(GetSound(slot));
+  }
+  // Told of every system sound played, before it plays (the menu keeps the list it dumps).
+  std::function<void(int)> SystemSoundHeard;
   int GetTransition(int slot) const;
   void SetTransition(int slot, int kind);
 

@@ -140,9 +140,11 @@ TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
   EXPECT_EQ(state["map"]["scrollY"], 0);
   // Up held against the door from tick 252 to 275 asks for it every frame.
   EXPECT_EQ(state["testScene"]["starts"]["10"]["count"], 24);
-  // The cancel key on tick 290 asked for the menu; its scene handed back to the map at once.
+  // The cancel key on tick 290 asked for the menu, which stays open over the map's place.
   EXPECT_EQ(party["figure"]["MenuRequested"], false);
-  EXPECT_EQ(state["system"]["Scene"], 6);
+  EXPECT_EQ(state["system"]["Scene"], 1);
+  EXPECT_EQ(state["menu"]["Initialised"], true);
+  EXPECT_EQ(state["menu"]["commands"][7]["label"], "Wait: Off");
   ExpectPicture(out.dir() + "300.png", "map_hero_door.png");
 }
 
