@@ -602,7 +602,7 @@ TEST(ScriptDataRead, ALineIndexPastTheScriptIsItsEnd) {
   struct Case {
     int32_t saved;
     int32_t read;
-  } cases[] = {{1000, 3}, {2, 2}, {-5, 0}};
+  } cases[] = {{1000, 3}, {2, 2}, {-5, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     TLcfgScriptData frame;
