@@ -417,6 +417,11 @@ class TCatalog {
   // Clears the list and creates items 1 to n.
   void SetCount(int n);
   void Clear() { items_.clear(); }
+  // Removes the items the test picks; the others keep their ids.
+  template <class Pick>
+  void EraseItemsIf(Pick pick) {
+    std::erase_if(items_, [&](const std::unique_ptr<TCatalogItem>& item) { return pick(*item); });
+  }
   int32_t LastId() const { return items_.empty() ? 0 : items_.back()->Id(); }
 
   virtual void Assign(TCatalog& source);

@@ -123,6 +123,8 @@ void TLcfgScriptData::AfterRead(TCatalogReader& r) {
   BranchStates.resize(
       std::min<size_t>(static_cast<size_t>(std::max(branchCount_, 0)), BranchStates.size()));
   branchCount_ = static_cast<int32_t>(BranchStates.size());
+  // An index outside the script stands at its end, where the frame finishes.
+  if (LineIndex < 0 || LineIndex > LineCount()) LineIndex = LineCount();
 }
 
 void TLcfgScriptData::BeforeWrite() {

@@ -39,8 +39,8 @@ TSaveFolder TLcfgSaveData::Folder() const {
 }
 
 std::vector<uint8_t> TLcfgSaveData::Encode(double saveTime) {
-  // The leader and faces come from the party once it is one of the sections.
   Header.SaveTime = saveTime;
+  if (BeforeWrite) BeforeWrite();
   std::vector<TSaveSection> list;
   for (const TSection& s : sections_)
     list.push_back({s.Id, s.Record});

@@ -28,11 +28,16 @@ class TLcfgSaveData {
   };
 
   TLcfgSaveHeader Header;
+  // Called before a file is encoded, after SaveTime was set: the header filled from the party
+  // and whatever else is stamped at saving.
+  std::function<void()> BeforeWrite;
 
   // Section 100 (the header) is always there; the objects add theirs in increasing order.
   TLcfgSaveData();
   void AddSection(TSection section);
   const std::vector<TSection>& Sections() const { return sections_; }
+  // Keeps something the sections refer to alive as long as the container.
+  void Hold(std::shared_ptr<void> thing) { held_.push_back(std::move(thing)); }
 
   // Every object to its new-game state, in the sections' order.
   void ResetAll();
@@ -51,6 +56,7 @@ class TLcfgSaveData {
 
  private:
   std::vector<TSection> sections_;
+  std::vector<std::shared_ptr<void>> held_;
 };
 
 extern TLcfgSaveData* GameSaveData;

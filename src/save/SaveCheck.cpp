@@ -3,10 +3,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/LGD_Player.h"
 #include "data/CatalogFiles.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
+#include "graphics/LGD_Screen.h"
+#include "interpreter/LGD_Scripter.h"
 #include "save/LGD_SaveHeader.h"
 #include "save/SaveFile.h"
+#include "save/SavedList.h"
+#include "world/LGD_CommonEvent.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
+#include "world/LGD_Teleport.h"
 
 namespace velkor {
 
@@ -16,6 +28,31 @@ std::unique_ptr<TCatalogBaseItem> MakeSaveRecord(int id) {
       return std::make_unique<TLcfgSaveHeader>();
     case 101:
       return std::make_unique<TLcfgSystem>();
+    case 102:
+      return std::make_unique<TLcfgScreen>();
+    case 103:
+      // The slots as read, without the live list's image loading.
+      return std::make_unique<TSavedList>(std::make_unique<TCatalogOf<TLcfgPictureItem>>());
+    case 104:
+      return std::make_unique<TLcfgParty>();
+    case 105:
+    case 106:
+    case 107:
+      return std::make_unique<TLcfgShip>(id - 104);
+    case 108:
+      return std::make_unique<TSavedList>(std::make_unique<TLcfgPlayer>());
+    case 109:
+      return std::make_unique<TLcfgPartyInfo>();
+    case 110:
+      return std::make_unique<TSavedList>(std::make_unique<TLcfgTeleport>());
+    case 111:
+      return std::make_unique<TLcfgMap>();
+    case 112:
+      return std::make_unique<TLcfgPanorama>();
+    case 113:
+      return std::make_unique<TLcfgScripter>();
+    case 114:
+      return std::make_unique<TSavedList>(std::make_unique<TLcfgCommonEvent>());
     default:
       return nullptr;
   }

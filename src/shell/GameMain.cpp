@@ -31,6 +31,7 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/GameSections.h"
 #include "save/LGD_SaveData.h"
 #include "save/SaveDump.h"
 #include "save/SaveSlots.h"
@@ -52,7 +53,9 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
+#include "world/LGD_Teleport.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -302,6 +305,14 @@ void TFormLcfGameMain::FormShow() {
   GamePanorama = panorama_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
+  for (int kind = TLcfgShip::kBoat; kind <= TLcfgShip::kAirship; ++kind) {
+    ships_[static_cast<size_t>(kind - 1)] = std::make_unique<TLcfgShip>(kind);
+    GameShips[kind] = ships_[static_cast<size_t>(kind - 1)].get();
+    GameShips[kind]->Reset();
+  }
+  teleport_ = std::make_unique<TLcfgTeleport>();
+  GameTeleport = teleport_.get();
+  AddGameSections(*saveData_);
   scenes_[1] = std::make_unique<TLcfMenuScene>();
   scenes_[5] = std::make_unique<TSaveStandIn>();
   auto title = std::make_unique<TLcfTitleScene>();
@@ -383,6 +394,12 @@ void TFormLcfGameMain::FormDestroy() {
   commonEvents_.reset();
   GamePanorama = nullptr;
   panorama_.reset();
+  GameTeleport = nullptr;
+  teleport_.reset();
+  for (int kind = TLcfgShip::kAirship; kind >= TLcfgShip::kBoat; --kind) {
+    GameShips[kind] = nullptr;
+    ships_[static_cast<size_t>(kind - 1)].reset();
+  }
   party_.reset();
   GameMap = nullptr;
   mapState_.reset();
@@ -419,9 +436,6 @@ void TFormLcfGameMain::ResetGame() {
   monsters_->Reset();
   message_->Hide();
   messagePool_->Clear();
-  pictures_->Reset();
-  panorama_->Reset();
-  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))
@@ -444,10 +458,14 @@ void TFormLcfGameMain::ResetGame() {
 }
 
 void TFormLcfGameMain::NewGame() {
-  // The state objects that exist so far start again; the party and its heroes, vehicles,
-  // interpreters and the transfer onto the start map join them with their own objects.
   saveData_->ResetAll();
   if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
+  // The party goes onto the start map, which loads it with its events and music (until the
+  // field scene's transfer does this).
+  mapState_->Hero = party_ ? &party_->Figure : nullptr;
+  for (size_t k = 0; k < ships_.size(); ++k)
+    mapState_->Vehicles[k] = ships_[k].get();
+  party_->Figure.MoveToStart();
 }
 
 void TFormLcfGameMain::ShowProblem(const std::string& message) {

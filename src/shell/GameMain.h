@@ -21,6 +21,8 @@ class TLcfgPicture;
 class TLcfgMap;
 class TLcfgPanorama;
 class TLcfgPartyState;
+class TLcfgShip;
+class TLcfgTeleport;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -86,6 +88,8 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMessageWindow> message_;
   std::unique_ptr<TLcfgPanorama> panorama_;
   std::unique_ptr<TLcfgPartyState> party_;
+  std::array<std::unique_ptr<TLcfgShip>, 3> ships_;
+  std::unique_ptr<TLcfgTeleport> teleport_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;

@@ -83,6 +83,13 @@ void TLcfgPartyInfo::Reset() {
 }
 
 void TLcfgPartyInfo::AfterLoad() {
+  // A save may name heroes this game lacks, or one hero twice: only real heroes, once each.
+  std::vector<int> kept;
+  for (int id : members_)
+    if (GamePlayer && GamePlayer->FindItem(id) &&
+        std::find(kept.begin(), kept.end(), id) == kept.end())
+      kept.push_back(id);
+  members_ = std::move(kept);
   LoadFaces();
 }
 

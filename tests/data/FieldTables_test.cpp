@@ -53,6 +53,13 @@ const Table kTables[] = {
      "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
      "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
      "81-83 i 100; 84 x 0; 85 i 0"},
+    // A vehicle adds its kind (always written: a boat when made bare), counters and graphic.
+    {"TLcfgShip",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/3; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0; 101 i 0/1; 106 i 0; 107 i 0; 111 so; 112 i 0"},
+    {"TLcfgTeleportItem", "1-3 i 0; 4 b 0; 5 i 0"},
     // The event adds its start state and its parallel interpreter.
     {"TLcfgEventItem",
      "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"

@@ -597,5 +597,23 @@ TEST_F(Scripter, HostileSavedStatesEndTheFrameOrGiveAClearError) {
   }
 }
 
+// A saved frame's next line outside its script: read as standing at the script's end.
+TEST(ScriptDataRead, ALineIndexPastTheScriptIsItsEnd) {
+  struct Case {
+    int32_t saved;
+    int32_t read;
+  } cases[] = {{1000, 3}, {2, 2}, {-5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    TLcfgScriptData frame;
+    frame.SetScript(Lines({{10110, 0, "One.", {}}, {10110, 0, "Two.", {}}, {0, 0, "", {}}}));
+    ASSERT_EQ(frame.LineCount(), 3);
+    frame.LineIndex = c.saved;
+    TLcfgScriptData read;
+    read.LoadFromBytes(frame.SaveToBytes());
+    EXPECT_EQ(read.LineIndex, c.read);
+  }
+}
+
 }  // namespace
 }  // namespace velkor

@@ -16,6 +16,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Keys.h"
 #include "save/LGD_SaveHeader.h"
+#include "save/SaveCheck.h"
 #include "save/SaveFile.h"
 #include "shell/Errors.h"
 #include "shell/GameMain.h"
@@ -25,6 +26,7 @@
 #include "shell/Settings.h"
 #include "support/ShellFixture.h"
 #include "support/TempDir.h"
+#include "world/LGD_Character.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -84,9 +86,16 @@ class TitleRun : public ::testing::Test {
     header.LeaderName = "Aren";
     TLcfgSystem system;
     TLcfgScreen screen;
+    // The rest of the game's sections as a new game leaves them, the party on map 1.
+    std::vector<std::unique_ptr<TCatalogBaseItem>> rest;
+    std::vector<TSaveSection> all = {{kSaveHeaderSection, &header}, {101, &system}, {102, &screen}};
+    for (int id = 103; id <= kLastSaveSection; ++id) {
+      rest.push_back(MakeSaveRecord(id));
+      all.push_back({id, rest.back().get()});
+    }
+    static_cast<TLcfgCharacter&>(*rest[1]).MapId = 1;
     std::vector<uint8_t> bytes =
-        broken ? WriteSaveBytes({{kSaveHeaderSection, &header}})
-               : WriteSaveBytes({{kSaveHeaderSection, &header}, {101, &system}, {102, &screen}});
+        broken ? WriteSaveBytes({{kSaveHeaderSection, &header}}) : WriteSaveBytes(all);
     if (broken) bytes.insert(bytes.end(), {101, 50, 1, 2, 3});
     char name[16];
     std::snprintf(name, sizeof name, "Save%.2d.lsd", slot);

@@ -36,7 +36,9 @@
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
+#include "world/LGD_Teleport.h"
 
 namespace velkor::test {
 
@@ -105,6 +107,22 @@ void Populate(TCatalogBaseItem& record, int depth) {
     character->AnimFrame = 3;
     character->FlashFrames = 30;
   }
+  // A frame's next line lies within its script.
+  if (auto* frame = dynamic_cast<TLcfgScriptData*>(&record)) {
+    auto script = std::make_shared<TLcfEventScriptList>();
+    script->Append({10110, 0, "Line", {}});
+    script->Append({10110, 0, "Line", {}});
+    script->Append();
+    frame->SetScript(std::move(script));
+    frame->LineIndex = 2;
+  }
+  // A vehicle's kind is its own; its counters run 256 down to 0.
+  if (auto* ship = dynamic_cast<TLcfgShip*>(&record)) {
+    ship->VehicleKind = TLcfgShip::kBoat;
+    ship->Rising = 200;
+    ship->Landing = 8;
+    ship->GraphicIndexOverride = 5;
+  }
   if (auto* map = dynamic_cast<TLcfMap*>(&record)) {
     map->SetSize(9, 4);
     for (size_t i = 0; i < map->LowerLayer.Tiles().size(); ++i) {
@@ -130,6 +148,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfgPartyInfo>("TLcfgPartyInfo"),
       Entry<TLcfgPlayerItem>("TLcfgPlayerItem"),
       Entry<TLcfgParty>("TLcfgParty"),
+      Entry<TLcfgShip>("TLcfgShip"),
+      Entry<TLcfgTeleportItem>("TLcfgTeleportItem"),
       Entry<TLcfgCharacter>("TLcfgCharacter"),
       Entry<TLcfgEventItem>("TLcfgEventItem"),
       Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
