@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/LGD_Monster.h"
+#include "battle/StandInHero.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/OrvaneBoard.h"
@@ -16,33 +17,16 @@ namespace {
 using namespace velkor;
 
 // A party of two that monsters can target.
-class BenchHero : public TLcfgUnitItem {
- public:
-  explicit BenchHero(int id) : TLcfgUnitItem(id) { Hp = 100; }
-  void GetName(std::string& out) const override { out = "Hero"; }
-  int MaxHp() const override { return 100; }
-  int MaxSp() const override { return 20; }
-  int BaseAttack() const override { return 40; }
-  int BaseDefense() const override { return 20; }
-  int BaseSpirit() const override { return 20; }
-  int BaseAgility() const override { return 20; }
-  int HandAgility() const override { return 20; }
-  int AttributeRank(int) const override { return 2; }
-  int ConditionRank(int) const override { return 2; }
-  double CriticalChance() const override { return 0; }
-  int HitRate() const override { return 90; }
-  bool IsSameSide(const TLcfgUnitItem& o) const override { return o.IsHero(); }
-  bool IsHero() const override { return true; }
-  bool IsMonster() const override { return false; }
-  void ChooseAction() override {}
-};
-
 class BenchParty : public TBattleParty {
  public:
-  BenchHero heroes[2] = {BenchHero(1), BenchHero(2)};
+  BenchParty() {
+    for (TStandInHero& h : heroes)
+      h.attack = 40;
+  }
+  TStandInHero heroes[2] = {TStandInHero(1), TStandInHero(2)};
   int MemberCount() const override { return 2; }
   TLcfgUnitItem* MemberAt(int p) const override {
-    return p >= 0 && p < 2 ? const_cast<BenchHero*>(&heroes[p]) : nullptr;
+    return p >= 0 && p < 2 ? const_cast<TStandInHero*>(&heroes[p]) : nullptr;
   }
   int BattleTurn() const override { return 4; }
   int PartyAverageLevel() const override { return 10; }

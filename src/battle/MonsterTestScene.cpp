@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/LGD_Monster.h"
+#include "battle/StandInHero.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/LGD_Screen.h"
@@ -18,33 +19,6 @@ namespace velkor {
 namespace {
 
 constexpr int kSceneBattle = 2;
-
-// A party member for the scene: fixed parameters, standing where a two-hero party would.
-class TStandInHero : public TLcfgUnitItem {
- public:
-  explicit TStandInHero(int id) : TLcfgUnitItem(id) {
-    Hp = 100;
-    Sp = 20;
-  }
-  void GetName(std::string& out) const override { out = "Hero " + std::to_string(Id()); }
-  int MaxHp() const override { return 100; }
-  int MaxSp() const override { return 20; }
-  int BaseAttack() const override { return attack; }
-  int BaseDefense() const override { return 20; }
-  int BaseSpirit() const override { return 20; }
-  int BaseAgility() const override { return 20; }
-  int HandAgility() const override { return 20; }
-  int AttributeRank(int) const override { return 2; }
-  int ConditionRank(int) const override { return 2; }
-  double CriticalChance() const override { return 0; }
-  int HitRate() const override { return 90; }
-  bool IsSameSide(const TLcfgUnitItem& other) const override { return other.IsHero(); }
-  bool IsHero() const override { return true; }
-  bool IsMonster() const override { return false; }
-  void ChooseAction() override { Action.Clear(); }
-
-  int attack = 60;
-};
 
 class TStandInParty : public TBattleParty {
  public:
