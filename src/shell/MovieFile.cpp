@@ -18,6 +18,9 @@ extern "C" {
 namespace velkor {
 namespace {
 
+// Pixels the scaler may write beyond the last one of a picture (its widest vector stores).
+constexpr size_t kScalerSlack = 64;
+
 // The container kinds movies come in; anything else is not opened at all.
 constexpr const char* kFormats = "avi,mpeg,mpegts,mpegvideo";
 // Packets read while looking for the first picture before the file counts as undecodable.
@@ -233,10 +236,14 @@ void TMovieFile::TakeVideoFrames() {
       av_frame_unref(&f);
       continue;
     }
-    std::vector<uint16_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    // The scaler's vector code may write past the end of a row; the last row gets a spare row
+    // and more behind it, which the shrink below gives up without moving the picture.
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    std::vector<uint16_t> pixels(size + static_cast<size_t>(width_) + kScalerSlack);
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
     int strides[4] = {width_ * 2, 0, 0, 0};
     sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+    pixels.resize(size);
     pending_.emplace_back(time, std::move(pixels));
     av_frame_unref(&f);
   }
