@@ -41,6 +41,8 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/MenuStandIn.h"
+#include "world/PartyState.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -261,6 +263,9 @@ void TFormLcfGameMain::FormShow() {
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
+  party_ = std::make_unique<TLcfgPartyState>();
+  party_->Reset();
+  scenes_[1] = std::make_unique<TMenuStandIn>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -298,6 +303,7 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  party_.reset();
   GameMessage = nullptr;
   message_.reset();
   MessagePool = nullptr;
@@ -342,6 +348,7 @@ void TFormLcfGameMain::ResetGame() {
   screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
+  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))
