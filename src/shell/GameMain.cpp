@@ -15,6 +15,8 @@
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
 #include "graphics/MessageDump.h"
@@ -90,6 +92,7 @@ void RegisterShellState() {
   });
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
+  RegisterStateSection("pictures", [](nlohmann::json& j) { GamePicture->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("battlers",
@@ -98,6 +101,7 @@ void RegisterShellState() {
   RegisterStateSection("parallel", [](nlohmann::json& j) { DumpParallel(j); });
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
+  RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -107,8 +111,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "interpreter",
-                           "parallel", "message", "input"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
+                           "battlers", "interpreter", "parallel", "message", "input"})
     UnregisterStateSection(name);
 }
 
@@ -249,6 +253,8 @@ void TFormLcfGameMain::FormShow() {
   screen_->SetAnimations(&dataBase_->Animation);
   screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
+  pictures_ = std::make_unique<TLcfgPicture>();
+  GamePicture = pictures_.get();
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
@@ -266,6 +272,8 @@ void TFormLcfGameMain::FormShow() {
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
   scenes_[1] = std::make_unique<TMenuStandIn>();
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -303,6 +311,8 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GamePanorama = nullptr;
+  panorama_.reset();
   party_.reset();
   GameMessage = nullptr;
   message_.reset();
@@ -316,6 +326,8 @@ void TFormLcfGameMain::FormDestroy() {
   commonEvents_.reset();
   GameMap = nullptr;
   mapState_.reset();
+  GamePicture = nullptr;
+  pictures_.reset();
   GameScreen = nullptr;
   screen_.reset();
   GameMonsters = nullptr;
@@ -349,6 +361,8 @@ void TFormLcfGameMain::ResetGame() {
   message_->Hide();
   messagePool_->Clear();
   party_->Reset();
+  pictures_->Reset();
+  panorama_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))

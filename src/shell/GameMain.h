@@ -17,8 +17,10 @@ class TOrvaneDraw;
 class TMultiInput;
 class TLcfgSystem;
 class TLcfgScreen;
+class TLcfgPicture;
 class TLcfgMap;
 class TLcfgPartyState;
+class TLcfgPanorama;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -59,6 +61,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgSystem> system_;
   std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
+  std::unique_ptr<TLcfgPicture> pictures_;
   std::unique_ptr<TLcfgMap> mapState_;
   std::unique_ptr<TLcfgCommonEvent> commonEvents_;
   std::unique_ptr<TLcfgScripter> scripter_;
@@ -66,6 +69,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
   std::unique_ptr<TLcfgPartyState> party_;
+  std::unique_ptr<TLcfgPanorama> panorama_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };
