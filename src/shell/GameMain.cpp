@@ -23,6 +23,7 @@
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
@@ -32,6 +33,7 @@
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/MissingScenes.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -43,6 +45,7 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 #include "world/MenuStandIn.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
@@ -102,6 +105,9 @@ void RegisterShellState() {
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
+  RegisterStateSection("field", [](nlohmann::json& j) {
+    if (GameField) GameField->WriteState(j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -112,7 +118,7 @@ void RegisterShellState() {
 
 void UnregisterShellState() {
   for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "input"})
+                           "battlers", "interpreter", "parallel", "message", "field", "input"})
     UnregisterStateSection(name);
 }
 
@@ -271,7 +277,22 @@ void TFormLcfGameMain::FormShow() {
   GameMessage = message_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
+  scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TMenuStandIn>();
+  // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
+  // the name is kept.
+  scenes_[2] =
+      std::make_unique<TMissingScene>("there is no battle scene yet; the battle counts as won", [] {
+        if (GameField && GameField->Battle.Result) GameField->Battle.Result(0);
+      });
+  scenes_[3] =
+      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
+        if (shopOffer_.Result) shopOffer_.Result(1);
+        shopOffer_ = TShopOffer{};
+      });
+  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
+                                               nullptr);
+  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
   panorama_ = std::make_unique<TLcfgPanorama>();
   GamePanorama = panorama_.get();
   for (auto& scene : scenes_)
@@ -309,6 +330,7 @@ void TFormLcfGameMain::FormDestroy() {
   if (shown_) UnregisterShellState();
   shown_ = false;
   SceneTable.fill(nullptr);
+  GameHandOver = {};
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
   GamePanorama = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "interpreter/ScriptCommands.h"
 #include "platform/Platform.h"
 #include "shell/LS_Base.h"
 #include "shell/StartupOptions.h"
@@ -71,6 +72,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgPartyState> party_;
   std::unique_ptr<TLcfgPanorama> panorama_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  TShopOffer shopOffer_;  // the shop command's offer, until the shop scene takes it
   bool shown_ = false;
 };
 

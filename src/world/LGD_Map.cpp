@@ -449,6 +449,8 @@ bool TLcfgMap::CheckDecision() {
   started |= StartHere(TLcfgEventItem::kDecision, true);
   started |= StartInFront(TLcfgEventItem::kDecision, true);
   return started;
+}
+
 TPanoramaSettings TLcfgMap::PanoramaSettings() const {
   TPanoramaSettings s;
   if (!Unit) return s;
