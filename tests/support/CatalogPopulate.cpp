@@ -32,6 +32,7 @@
 #include "world/LGD_Character.h"
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
+#include "save/LGD_SaveHeader.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
@@ -132,6 +133,7 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfgCharacter>("TLcfgCharacter"),
       Entry<TLcfgEventItem>("TLcfgEventItem"),
       Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
+      Entry<TLcfgSaveHeader>("TLcfgSaveHeader"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),
