@@ -468,6 +468,7 @@ void TFormLcfGameMain::NewGame() {
   GamePlayer->Reset();
   GamePartyInfo->Reset();
   GameParty->Clear();
+  GameMap->Hero = GameParty;
   GameParty->MoveToStart();
   GameMap->PreparePanorama();
   system_->Scene = 0;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ExpectedScreens.h"
+#include "support/ExpectedScreen.h"
 #include "support/TempDir.h"
 
 namespace velkor {
