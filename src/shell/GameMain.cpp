@@ -25,6 +25,7 @@
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
 #include "menus/LS_Menu.h"
 #include "menus/SaveStandIn.h"
@@ -41,6 +42,7 @@
 #include "shell/IniFile.h"
 #include "shell/LS_GameOver.h"
 #include "shell/LS_Title.h"
+#include "shell/MissingScenes.h"
 #include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -52,7 +54,10 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -111,6 +116,9 @@ void RegisterShellState() {
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
+  RegisterStateSection("field", [](nlohmann::json& j) {
+    if (GameField) GameField->WriteState(j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -126,8 +134,9 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "input", "movie"})
+  for (const char* name :
+       {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
+        "interpreter", "parallel", "message", "field", "input", "movie"})
     UnregisterStateSection(name);
 }
 
@@ -298,12 +307,27 @@ void TFormLcfGameMain::FormShow() {
   };
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
-  panorama_ = std::make_unique<TLcfgPanorama>();
-  GamePanorama = panorama_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
+  scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TLcfMenuScene>();
   scenes_[5] = std::make_unique<TSaveStandIn>();
+  // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
+  // the name is kept.
+  scenes_[2] =
+      std::make_unique<TMissingScene>("there is no battle scene yet; the battle counts as won", [] {
+        if (GameField && GameField->Battle.Result) GameField->Battle.Result(0);
+      });
+  scenes_[3] =
+      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
+        if (shopOffer_.Result) shopOffer_.Result(1);
+        shopOffer_ = TShopOffer{};
+      });
+  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
+                                               nullptr);
+  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
   // Until the save and load screen arrives, continue loads the newest slot.
@@ -366,6 +390,7 @@ void TFormLcfGameMain::FormDestroy() {
   titleScene_ = nullptr;
   shown_ = false;
   SceneTable.fill(nullptr);
+  GameHandOver = {};
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
   GameMessage = nullptr;
@@ -448,6 +473,22 @@ void TFormLcfGameMain::NewGame() {
   // interpreters and the transfer onto the start map join them with their own objects.
   saveData_->ResetAll();
   if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
+  monsters_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
+  party_->Reset();
+  pictures_->Reset();
+  panorama_->Reset();
+  scripter_->Reset();
+  commonEvents_->Rebuild();
+  // Heroes, party and figure at their new-game state, the party on the start position.
+  GamePlayer->Reset();
+  GamePartyInfo->Reset();
+  GameParty->Clear();
+  GameMap->Hero = GameParty;
+  GameParty->MoveToStart();
+  GameMap->PreparePanorama();
+  system_->Scene = 0;
 }
 
 void TFormLcfGameMain::ShowProblem(const std::string& message) {

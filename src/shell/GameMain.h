@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "interpreter/ScriptCommands.h"
 #include "platform/Platform.h"
 #include "shell/LS_Base.h"
 #include "shell/StartupOptions.h"
@@ -87,6 +88,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgPanorama> panorama_;
   std::unique_ptr<TLcfgPartyState> party_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  TShopOffer shopOffer_;                  // the shop command's offer, until the shop scene takes it
   TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;
   bool startDone_ = false;  // --new-game or --load has started the first round
