@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "battle/LGD_Player.h"
+#include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
@@ -13,6 +14,7 @@
 #include "interpreter/LGD_Scripter.h"
 #include "save/SaveCheck.h"
 #include "save/SavedList.h"
+#include "shell/Settings.h"
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
@@ -96,6 +98,23 @@ void AddGameSections(TLcfgSaveData& data) {
   data.AddSection({114, &views->CommonEvents, [] { GameCommonEvents->Rebuild(); }, ScratchOf(114),
                    AdoptSavedCommonEvents});
   data.Hold(views);
+  data.CheckBeforeLoad = [](const std::vector<TSaveSection>& scratch) -> std::string {
+    // The party's map is read the way entering it will read it, so a save that points at a
+    // missing or broken map is refused while the running game is still whole.
+    for (const TSaveSection& s : scratch) {
+      if (s.Id != 104) continue;
+      const int mapId = dynamic_cast<const TLcfgParty&>(*s.Record).MapId;
+      if (mapId == 0) return TLcfgMap::kNoMapText;
+      try {
+        TLcfMap map;
+        const std::string path = FindDataFile(GameDir, MapFileName(mapId));
+        LoadMapBytes(map, mapId, ReadDataFile(path), path);
+      } catch (const std::exception& e) {
+        return std::string("the party's map cannot be entered: ") + e.what();
+      }
+    }
+    return "";
+  };
   data.BeforeWrite = [] {
     FillSaveHeader(GameSaveData->Header);
     // The edit counters the save was made under decide, on loading, whether its event and

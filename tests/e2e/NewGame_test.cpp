@@ -306,5 +306,38 @@ TEST(NewGame, HostileValuesInASaveAreDroppedOrBroughtIntoRange) {
   }
 }
 
+// A party on no map, or on one the game does not have, cannot be entered: the load is refused
+// before the game is replaced, and the player stays on the title.
+TEST(NewGame, ASaveWithThePartyOnNoMapIsRefused) {
+  GameBuilder game;
+  AddHeroes(game, 1);
+  ASSERT_EQ(NewGame(game, "--save 25:1").status, 0);
+  const std::string file = game.Path().string() + "/Save01.lsd";
+  std::vector<uint8_t> made;
+  ASSERT_EQ(ReadFileBytes(file, 1 << 20, made), "");
+  for (int mapId : {0, 7}) {
+    SCOPED_TRACE(mapId);
+    TSections sections = SplitSave(made);
+    for (auto& [id, payload] : sections)
+      if (id == 104) AddChunks(payload, {Chunk(11, Ber(static_cast<uint32_t>(mapId)))});
+    ASSERT_TRUE(WriteFileBytes(file, JoinSave(sections)));
+    testing::TempDir out;
+    const std::string command = std::string(VELKOR_EXE) + " --headless --mute --seed 1 --game " +
+                                game.Path().string() + " --load 1 --frames 60 --dump-state end:" +
+                                out.dir() + "end.json 2>" + out.dir() + "err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out.dir() + "end.json");
+    ASSERT_TRUE(in.good());
+    EXPECT_EQ(nlohmann::json::parse(in)["system"]["Scene"], 6);
+    std::ifstream err(out.dir() + "err.txt");
+    const std::string text{std::istreambuf_iterator<char>(err), {}};
+    EXPECT_NE(text.find("The game could not be loaded: "), std::string::npos) << text;
+    EXPECT_NE(text.find(mapId == 0 ? "Event script referenced a map that does not exist."
+                                   : "the party's map cannot be entered"),
+              std::string::npos)
+        << text;
+  }
+}
+
 }  // namespace
 }  // namespace velkor

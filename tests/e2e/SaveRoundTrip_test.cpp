@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,46 @@ TEST_F(SaveRoundTrip, ABrokenSlotIsShownAndThePlayerStaysOnTheTitle) {
   EXPECT_NE(stderrText.find("The game could not be loaded: " + game.dir() + "Save02.lsd at offset"),
             std::string::npos)
       << stderrText;
+}
+
+// The check before loading reads the party's map: a save whose map has gone or broken since is
+// refused before anything is replaced, and loads again once the map is back.
+TEST_F(SaveRoundTrip, ASaveWhoseMapCannotBeEnteredIsRefusedAndKept) {
+  ASSERT_EQ(Velkor("--new-game --frames 100 --save 50:3"), 0);
+  std::vector<uint8_t> save, map;
+  ASSERT_EQ(ReadFileBytes(game.dir() + "Save03.lsd", 1 << 20, save), "");
+  ASSERT_EQ(ReadFileBytes(game.dir() + "Map0001.lmu", 1 << 24, map), "");
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"the map file is gone", [&] { std::filesystem::remove(game.dir() + "Map0001.lmu"); }},
+      {"the map file is cut short",
+       [&] {
+         std::vector<uint8_t> cut(map.begin(), map.begin() + static_cast<long>(map.size() / 2));
+         ASSERT_TRUE(WriteFileBytes(game.dir() + "Map0001.lmu", cut));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    ASSERT_EQ(Velkor("--load 3 --frames 200 --dump-state end:" + out.dir() + "end.json"), 0);
+    nlohmann::json end = ReadJson(out.dir() + "end.json");
+    EXPECT_EQ(end["system"]["Scene"], 6);
+    EXPECT_EQ(end["system"]["SaveCount"], 0);
+    std::vector<uint8_t> err, kept;
+    ReadFileBytes(out.dir() + "stderr.txt", 1 << 20, err);
+    const std::string stderrText(err.begin(), err.end());
+    EXPECT_NE(stderrText.find("The game could not be loaded: " + game.dir() +
+                              "Save03.lsd: the party's map cannot be entered"),
+              std::string::npos)
+        << stderrText;
+    ASSERT_EQ(ReadFileBytes(game.dir() + "Save03.lsd", 1 << 20, kept), "");
+    EXPECT_EQ(kept, save);
+    ASSERT_TRUE(WriteFileBytes(game.dir() + "Map0001.lmu", map));
+    ASSERT_EQ(Velkor("--load 3 --frames 60 --dump-state end:" + out.dir() + "end.json"), 0);
+    EXPECT_EQ(ReadJson(out.dir() + "end.json")["system"]["Scene"], 0);
+  }
 }
 
 }  // namespace
