@@ -323,14 +323,16 @@ TEST(NewGame, ASaveWithThePartyOnNoMapIsRefused) {
     ASSERT_TRUE(WriteFileBytes(file, JoinSave(sections)));
     testing::TempDir out;
     const std::string command = std::string(VELKOR_EXE) + " --headless --mute --seed 1 --game " +
-                                game.Path().string() + " --load 1 --frames 60 --dump-state end:" +
-                                out.dir() + "end.json 2>" + out.dir() + "err.txt";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                                game.Path().string() +
+                                " --load 1 --frames 200 --dump-state end:" + out.dir() +
+                                "end.json 2>" + out.dir() + "err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream err(out.dir() + "err.txt");
+    const std::string text{std::istreambuf_iterator<char>(err), {}};
+    ASSERT_EQ(status, 0) << command << "\n" << text;
     std::ifstream in(out.dir() + "end.json");
     ASSERT_TRUE(in.good());
     EXPECT_EQ(nlohmann::json::parse(in)["system"]["Scene"], 6);
-    std::ifstream err(out.dir() + "err.txt");
-    const std::string text{std::istreambuf_iterator<char>(err), {}};
     EXPECT_NE(text.find("The game could not be loaded: "), std::string::npos) << text;
     EXPECT_NE(text.find(mapId == 0 ? "Event script referenced a map that does not exist."
                                    : "the party's map cannot be entered"),

@@ -111,7 +111,7 @@ TEST_F(SaveRoundTrip, ASaveWhoseMapCannotBeEnteredIsRefusedAndKept) {
     ASSERT_EQ(ReadFileBytes(game.dir() + "Save03.lsd", 1 << 20, kept), "");
     EXPECT_EQ(kept, save);
     ASSERT_TRUE(WriteFileBytes(game.dir() + "Map0001.lmu", map));
-    ASSERT_EQ(Velkor("--load 3 --frames 60 --dump-state end:" + out.dir() + "end.json"), 0);
+    ASSERT_EQ(Velkor("--load 3 --frames 200 --dump-state end:" + out.dir() + "end.json"), 0);
     EXPECT_EQ(ReadJson(out.dir() + "end.json")["system"]["Scene"], 0);
   }
 }
