@@ -1,6 +1,7 @@
 #include "save/GameSections.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -99,19 +100,16 @@ void AddGameSections(TLcfgSaveData& data) {
                    AdoptSavedCommonEvents});
   data.Hold(views);
   data.CheckBeforeLoad = [](const std::vector<TSaveSection>& scratch) -> std::string {
-    // The party's map is read the way entering it will read it, so a save that points at a
-    // missing or broken map is refused while the running game is still whole.
+    // A party on no map, or on a map whose file is gone, is refused while the running game is
+    // still whole. (A map file that is there but broken fails when it is entered, and the load
+    // is refused then.)
     for (const TSaveSection& s : scratch) {
       if (s.Id != 104) continue;
       const int mapId = dynamic_cast<const TLcfgParty&>(*s.Record).MapId;
       if (mapId == 0) return TLcfgMap::kNoMapText;
-      try {
-        TLcfMap map;
-        const std::string path = FindDataFile(GameDir, MapFileName(mapId));
-        LoadMapBytes(map, mapId, ReadDataFile(path), path);
-      } catch (const std::exception& e) {
-        return std::string("the party's map cannot be entered: ") + e.what();
-      }
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(FindDataFile(GameDir, MapFileName(mapId)), ec))
+        return "the party's map " + MapFileName(mapId) + " is not in the game folder";
     }
     return "";
   };

@@ -335,7 +335,7 @@ TEST(NewGame, ASaveWithThePartyOnNoMapIsRefused) {
     EXPECT_EQ(nlohmann::json::parse(in)["system"]["Scene"], 6);
     EXPECT_NE(text.find("The game could not be loaded: "), std::string::npos) << text;
     EXPECT_NE(text.find(mapId == 0 ? "Event script referenced a map that does not exist."
-                                   : "the party's map cannot be entered"),
+                                   : "the party's map Map0007.lmu is not in the game folder"),
               std::string::npos)
         << text;
   }

@@ -76,8 +76,8 @@ TEST_F(SaveRoundTrip, ABrokenSlotIsShownAndThePlayerStaysOnTheTitle) {
       << stderrText;
 }
 
-// The check before loading reads the party's map: a save whose map has gone or broken since is
-// refused before anything is replaced, and loads again once the map is back.
+// A save whose map has gone or broken since is refused, on the title, and loads again once the
+// map is back.
 TEST_F(SaveRoundTrip, ASaveWhoseMapCannotBeEnteredIsRefusedAndKept) {
   ASSERT_EQ(Velkor("--new-game --frames 100 --save 50:3"), 0);
   std::vector<uint8_t> save, map;
@@ -86,13 +86,16 @@ TEST_F(SaveRoundTrip, ASaveWhoseMapCannotBeEnteredIsRefusedAndKept) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
+    std::string reason;
   } cases[] = {
-      {"the map file is gone", [&] { std::filesystem::remove(game.dir() + "Map0001.lmu"); }},
+      {"the map file is gone", [&] { std::filesystem::remove(game.dir() + "Map0001.lmu"); },
+       "Save03.lsd: the party's map Map0001.lmu is not in the game folder."},
       {"the map file is cut short",
        [&] {
          std::vector<uint8_t> cut(map.begin(), map.begin() + static_cast<long>(map.size() / 2));
          ASSERT_TRUE(WriteFileBytes(game.dir() + "Map0001.lmu", cut));
-       }},
+       },
+       "Save03.lsd: " + game.dir() + "Map0001.lmu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,8 +107,7 @@ TEST_F(SaveRoundTrip, ASaveWhoseMapCannotBeEnteredIsRefusedAndKept) {
     std::vector<uint8_t> err, kept;
     ReadFileBytes(out.dir() + "stderr.txt", 1 << 20, err);
     const std::string stderrText(err.begin(), err.end());
-    EXPECT_NE(stderrText.find("The game could not be loaded: " + game.dir() +
-                              "Save03.lsd: the party's map cannot be entered"),
+    EXPECT_NE(stderrText.find("The game could not be loaded: " + game.dir() + c.reason),
               std::string::npos)
         << stderrText;
     ASSERT_EQ(ReadFileBytes(game.dir() + "Save03.lsd", 1 << 20, kept), "");
