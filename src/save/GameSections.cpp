@@ -89,7 +89,9 @@ void AddGameSections(TLcfgSaveData& data) {
                        GameMap->Vehicles[static_cast<size_t>(kind - 1)] = GameShips[kind];
                      GameMap->LoadMap(false);
                    }});
-  data.AddSection({112, GamePanorama, [] { GamePanorama->Reset(); }, ScratchOf(112), {}});
+  // The panorama holds no saved fields: it is set up from the map the party was put on.
+  data.AddSection({112, GamePanorama, [] { GamePanorama->Reset(); }, ScratchOf(112),
+                   [] { GameMap->PreparePanorama(); }});
   data.AddSection({113, GameScripter, [] { GameScripter->Reset(); }, ScratchOf(113),
                    [] {
                      // Saved lines of an edited map no longer mean the same.

@@ -37,18 +37,28 @@ class SaveRoundTrip : public ::testing::Test {
   testing::TempDir game, out;
 };
 
+// The party walks three tiles down while the village moves and the welcome speaks; saved on
+// tick 300 and loaded, the game is the one that was saved: the map, its events on their
+// routes and pages, the Welcome's parallel script waiting on its line, the party, the
+// interpreters, pictures and panorama. The message window is not saved: its event goes on.
 TEST_F(SaveRoundTrip, WhatIsLoadedIsWhatWasSaved) {
-  ASSERT_EQ(
-      Velkor("--new-game --frames 400 --save 300:1 --dump-state save:" + out.dir() + "a.json"), 0);
+  const std::string input = out.Write("walk.txt", "260 Down 24\n");
+  ASSERT_EQ(Velkor("--new-game --frames 400 --input " + input +
+                   " --save 300:1 --dump-state save:" + out.dir() + "a.json"),
+            0);
   ASSERT_TRUE(std::filesystem::exists(game.dir() + "Save01.lsd"));
   ASSERT_EQ(Velkor("--load 1 --frames 200 --dump-state load:" + out.dir() + "b.json"), 0);
   nlohmann::json a = ReadJson(out.dir() + "a.json"), b = ReadJson(out.dir() + "b.json");
   ASSERT_TRUE(a.is_object() && b.is_object());
-  // The sections of the state objects the save holds so far; the map, its events, the party,
-  // the interpreters, the pictures and the field come back from a load once they are saved too.
-  for (const char* name : {"system", "screen"})
+  for (const char* name : {"system", "screen", "map", "events", "parallel", "party", "interpreter",
+                           "pictures", "panorama"})
     EXPECT_EQ(a[name], b[name]) << name;
+  for (const char* id : {"101", "102", "103", "104", "108", "109", "111", "113", "114"})
+    EXPECT_EQ(a["saveData"][id], b["saveData"][id]) << "section " << id;
   EXPECT_EQ(a["save"]["slots"], b["save"]["slots"]);
+  // The walk happened, and the Welcome was saved waiting on Aren's line.
+  EXPECT_EQ(a["party"]["figure"]["Y"], 14);
+  EXPECT_EQ(a["parallel"]["event 1"]["waits"]["WaitMessage"], true);
   // The save counted itself and recorded its slot; the load put the map in play.
   EXPECT_EQ(a["system"]["SaveCount"], 1);
   EXPECT_EQ(a["system"]["LastSaveSlot"], 1);
