@@ -77,6 +77,8 @@ struct TShopOffer {
 struct TSceneHandOver {
   std::function<void(TShopOffer)> Shop;
   std::function<void(int32_t heroId, int32_t letters, bool showName)> NameEntry;
+  // The save command: the save scene is told to save and to go back to the map.
+  std::function<void()> Save;
 };
 extern TSceneHandOver GameHandOver;
 

@@ -58,12 +58,6 @@ TScriptCommand AccessCommand(TFlag flag) {
   };
 }
 
-// A scene the runtime does not have yet: the slot goes back to the map at once, with one line.
-void SceneNotBuilt(const char* name) {
-  std::fprintf(stderr, "velkor: the %s is not built yet; the map goes on\n", name);
-  System().Scene = 0;
-}
-
 TLcfgMap& Map() {
   if (!GameMap) throw std::logic_error("no map state");
   return *GameMap;
@@ -186,11 +180,14 @@ void RegisterSystemCommands(TScriptCommandTable& table) {
     PlayMovieLine(line);
   });
 
+  // Both open their scene whatever the access flags say; the script goes on with its next line
+  // once the map is back.
   table.Register(11910, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&) {
-    SceneNotBuilt("save screen");
+    if (GameHandOver.Save) GameHandOver.Save();
+    System().Scene = 5;
   });
   table.Register(11950, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&) {
-    SceneNotBuilt("main menu");
+    System().Scene = 1;
   });
   table.Register(12420, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&) {
     TLcfgSystem& system = System();

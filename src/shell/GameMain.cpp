@@ -339,6 +339,12 @@ void TFormLcfGameMain::FormShow() {
   scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
                                                nullptr);
   GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
+  GameHandOver.Save = [] {
+    if (TSaveStandIn* save = SaveScene()) {
+      save->SaveMode = 1;
+      save->ReturnToMenu = 0;
+    }
+  };
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
   // Until the save and load screen arrives, continue loads the newest slot.
