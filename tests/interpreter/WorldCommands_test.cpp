@@ -269,15 +269,20 @@ TEST_F(WorldCommands, AMovieSwitchedOffStillRunsTheStepsAroundIt) {
   EXPECT_EQ(LastMovie().outcome, "");
 }
 
-TEST_F(WorldCommands, ScenesNotBuiltGoBackToTheMap) {
-  for (int code : {11910, 11950}) {
+// The save command tells the save scene to save before it opens it; the open-menu command opens
+// the menu; neither asks the access flags.
+TEST_F(WorldCommands, SaveAndMenuCommandsOpenTheirScenes) {
+  int saveHandOvers = 0;
+  GameHandOver.Save = [&] { ++saveHandOvers; };
+  w_.system.SaveAllowed = 0;
+  w_.system.MenuAllowed = 0;
+  for (auto [code, scene] : {std::pair{11910, 5}, std::pair{11950, 1}}) {
     w_.system.Scene = 0;
-    ::testing::internal::CaptureStderr();
     Start({{code, 0, "", {}}});
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(w_.system.Scene, 0) << code;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(w_.system.Scene, scene) << code;
   }
+  EXPECT_EQ(saveHandOvers, 1);
+  GameHandOver = {};
 }
 
 TEST_F(WorldCommands, GameOverAndReturnToTitle) {
