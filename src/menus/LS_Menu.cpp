@@ -7,7 +7,7 @@
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
-#include "menus/SaveStandIn.h"
+#include "save/LS_SaveFile.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
@@ -109,7 +109,7 @@ void TLcfMenuScene::Enter() {
   GoldWindow.Open(0, 208, 88, 32, false);
   PartyWindow.Build();
   DrawCommands();
-  if (TSaveStandIn* save = SaveScene(); save && save->ReturnToMenu) {
+  if (TLcfSaveFileScene* save = SaveScene(); save && save->ReturnToMenu) {
     CommandWindow.SetIndex(0);
     save->ReturnToMenu = 0;
   }
@@ -223,7 +223,7 @@ void TLcfMenuScene::ChooseCommand(int code) {
       Sound(kSoundDecision);
       LeaveMenu(kFadeStep);
       if (GameSystem) GameSystem->Scene = 5;
-      if (TSaveStandIn* save = SaveScene()) save->SaveMode = save->ReturnToMenu = 1;
+      if (TLcfSaveFileScene* save = SaveScene()) save->OpenFromMenu();
       break;
     }
     case kOrderCode:
@@ -394,10 +394,8 @@ void TLcfMenuScene::WriteState(nlohmann::json& j) const {
   order["confirmFocused"] = o.ConfirmWindow.Focused;
   order["confirmCursor"] = o.ConfirmWindow.Index;
   j["AtbWait"] = GameSystem ? GameSystem->AtbWait != 0 : false;
-  if (const TSaveStandIn* save = SaveScene())
-    j["save"] = {{"SaveMode", save->SaveMode != 0},
-                 {"ReturnToMenu", save->ReturnToMenu != 0},
-                 {"line", save->LastLine}};
+  if (const TLcfSaveFileScene* save = SaveScene())
+    j["save"] = {{"SaveMode", save->SaveMode != 0}, {"ReturnToMenu", save->ReturnToMenu != 0}};
   j["standInLine"] = lastLine_;
   j["sounds"] = nlohmann::json(std::vector<int>(sounds_.begin(), sounds_.end()));
 }

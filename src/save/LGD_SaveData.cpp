@@ -57,7 +57,7 @@ bool TLcfgSaveData::ReadHeader(int slot) {
   return ReadSlotHeader(Folder(), slot, Header).State == TSlotState::Used;
 }
 
-bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
+bool TLcfgSaveData::CheckSlot(int slot, std::string& error, std::vector<uint8_t>* bytesOut) {
   const std::string file = Folder().FindSlotFile(slot);
   if (file.empty()) {
     error = "there is no save in slot " + std::to_string(slot);
@@ -100,8 +100,16 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
       return false;
     }
   }
+  if (bytesOut) *bytesOut = std::move(bytes);
+  return true;
+}
+
+bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!CheckSlot(slot, error, &bytes)) return false;
+  const std::string file = Folder().FindSlotFile(slot);
+  std::vector<TSaveSection> list;
   ResetAll();
-  list.clear();
   for (const TSection& s : sections_)
     list.push_back({s.Id, s.Record});
   try {

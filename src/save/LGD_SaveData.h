@@ -54,6 +54,9 @@ class TLcfgSaveData {
   // the check; the game is untouched then. Otherwise the game is replaced by the file's; should
   // a step after loading still fail, the game is left at its new-game state and false returned.
   bool LoadGame(int slot, std::string& error);
+  // The check LoadGame makes before it replaces anything, on its own: the file read whole into
+  // scratch records. False with why when it would fail; bytes receives the file when given.
+  bool CheckSlot(int slot, std::string& error, std::vector<uint8_t>* bytes = nullptr);
   // The slot's header into Header; false when the slot is empty or broken (Header cleared).
   bool ReadHeader(int slot);
 

@@ -9,20 +9,7 @@
 
 namespace velkor {
 
-namespace {
-
-const char* StateName(TSlotState state) {
-  switch (state) {
-    case TSlotState::Used:
-      return "used";
-    case TSlotState::Broken:
-      return "broken";
-    default:
-      return "empty";
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DumpSaveState(const TSaveFolder& folder, nlohmann::json& out) {
   out["folder"] = folder.Folder;
@@ -33,7 +20,7 @@ void DumpSaveState(const TSaveFolder& folder, nlohmann::json& out) {
     const TSlotLook look = ReadSlotHeader(folder, slot, header);
     nlohmann::json s;
     s["slot"] = slot;
-    s["state"] = StateName(look.State);
+    s["state"] = SlotStateName(look.State);
     if (!look.File.empty()) s["file"] = look.File;
     if (look.State == TSlotState::Used) {
       s["leader"] = DisplayText(header.LeaderName, GameCodePage);

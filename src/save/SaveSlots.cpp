@@ -8,6 +8,17 @@
 
 namespace velkor {
 
+const char* SlotStateName(TSlotState state) {
+  switch (state) {
+    case TSlotState::Used:
+      return "used";
+    case TSlotState::Broken:
+      return "broken";
+    default:
+      return "empty";
+  }
+}
+
 TSlotLook ReadSlotHeader(const TSaveFolder& folder, int slot, TLcfgSaveHeader& header) {
   header.Clear();
   TSlotLook look;

@@ -13,6 +13,8 @@ namespace velkor {
 inline constexpr int kSaveSlots = 15;
 
 enum class TSlotState { Empty, Used, Broken };
+// "empty", "used" or "broken", as dumps and tools name the states.
+const char* SlotStateName(TSlotState state);
 
 struct TSlotLook {
   TSlotState State = TSlotState::Empty;

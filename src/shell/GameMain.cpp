@@ -28,12 +28,12 @@
 #include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
 #include "menus/LS_Menu.h"
-#include "menus/SaveStandIn.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
 #include "save/GameSections.h"
 #include "save/LGD_SaveData.h"
+#include "save/LS_SaveFile.h"
 #include "save/SaveDump.h"
 #include "save/SaveSlots.h"
 #include "shell/DisplayText.h"
@@ -324,7 +324,11 @@ void TFormLcfGameMain::FormShow() {
   AddGameSections(*saveData_);
   scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TLcfMenuScene>();
-  scenes_[5] = std::make_unique<TSaveStandIn>();
+  auto saveScene = std::make_unique<TLcfSaveFileScene>();
+  saveScene->OnSave = [this](int slot) { return SaveToSlot(slot); };
+  saveScene->OnLoad = [this](int slot) { LoadUsedSlot(slot, true); };
+  saveScene->OnProblem = [this](const std::string& m) { ShowProblem(m); };
+  scenes_[5] = std::move(saveScene);
   // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
   // the name is kept.
   scenes_[2] =
@@ -340,15 +344,14 @@ void TFormLcfGameMain::FormShow() {
                                                nullptr);
   GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
   GameHandOver.Save = [] {
-    if (TSaveStandIn* save = SaveScene()) {
-      save->SaveMode = 1;
-      save->ReturnToMenu = 0;
-    }
+    if (TLcfSaveFileScene* save = SaveScene()) save->OpenFromEvent();
   };
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
-  // Until the save and load screen arrives, continue loads the newest slot.
-  title->OnContinue = [this] { LoadUsedSlot(NewestSlot(GameSaveFolder())); };
+  title->OnContinue = [this] {
+    if (TLcfSaveFileScene* save = SaveScene()) save->OpenFromTitle();
+    system_->Scene = 5;
+  };
   titleScene_ = title.get();
   scenes_[6] = std::move(title);
   scenes_[7] = std::make_unique<TLcfGameOverScene>();
@@ -511,13 +514,15 @@ void TFormLcfGameMain::ShowProblem(const std::string& message) {
                            platform::MessageBoxIcon::Error);
 }
 
-void TFormLcfGameMain::SaveToSlot(int slot) {
-  saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+bool TFormLcfGameMain::SaveToSlot(int slot) {
+  const TSaveWriteResult result =
+      saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
   if (OnSaveEvent) OnSaveEvent("save");
+  return result.Ok;
 }
 
-void TFormLcfGameMain::LoadUsedSlot(int slot) {
-  system_->FadeOutMusic(800);
+void TFormLcfGameMain::LoadUsedSlot(int slot, bool musicFading) {
+  if (!musicFading) system_->FadeOutMusic(800);
   for (int i = 0; i < 48; ++i)
     draw_->WaitFrame();
   system_->StopMusic();
@@ -538,6 +543,7 @@ void TFormLcfGameMain::LoadUsedSlot(int slot) {
   TLcfMusic music = system_->CurrentMusic;
   music.FadeIn = 0;
   system_->PlayMusic(music, true);
+  mapState_->RefreshPages();
   if (OnSaveEvent) OnSaveEvent("load");
   scenes_[0]->FadeIn(3.0);
 }

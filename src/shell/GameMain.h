@@ -51,11 +51,12 @@ class TFormLcfGameMain {
   void SetupBattleTest();
   // Every runtime state object to its new-game state and the party onto its start position.
   void NewGame();
-  // A save into the slot as a save command makes it; a failure is shown and play goes on.
-  void SaveToSlot(int slot);
-  // The load of a used slot: the music fades, the file is checked and read, the map fades in.
-  // A file that fails is shown and the title comes back, the game untouched.
-  void LoadUsedSlot(int slot);
+  // A save into the slot as a save command makes it; a failure is shown, false returned and
+  // play goes on.
+  bool SaveToSlot(int slot);
+  // The load of a used slot: the music fades (unless it already does), the file is checked
+  // and read, the map fades in. A file that fails is shown and the title comes back.
+  void LoadUsedSlot(int slot, bool musicFading = false);
 
   // Told right after a save was written ("save") or read ("load").
   std::function<void(const std::string& event)> OnSaveEvent;

@@ -17,6 +17,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Keys.h"
 #include "save/LGD_SaveHeader.h"
+#include "save/LS_SaveFile.h"
 #include "save/SaveCheck.h"
 #include "save/SaveFile.h"
 #include "shell/Errors.h"
@@ -216,37 +217,55 @@ TEST_F(TitleRun, ContinueIsGreyWithoutASaveAndTheTitleStays) {
   EXPECT_EQ(at.index, 1);
 }
 
-TEST_F(TitleRun, ContinueLoadsTheNewestSlot) {
+TEST_F(TitleRun, ContinueOpensTheLoadSceneOnTheNewestSlotWhichLoads) {
   WriteUsedSlot(3, false);
-  // Continue chosen at tick 80 (seen at 81): the title leaves (a fade-out of 20 in 5 frames),
-  // the music fades for 48 frames and 16 more pass, then the file is read and the map fades in.
-  int64_t mapTick = -1;
+  // Continue chosen at tick 80 (seen at 81): the title leaves (a fade-out of 20 in 5 frames) for
+  // the load scene on slot 3, the newest. Its decision at tick 100 (seen at 101) leaves the scene
+  // (5 frames) while the music fades; 48 frames and 16 more pass, then the map fades in.
+  int64_t loadSceneTick = -1, mapTick = -1;
+  int cursor = 0;
   bool titleSeen = false;
-  ASSERT_EQ(Run({"TestPlay"}, 200, "70 Down\n80 Return\n",
+  ASSERT_EQ(Run({"TestPlay"}, 200, "70 Down\n80 Return\n100 Return\n",
                 [&] {
                   titleSeen = titleSeen || GameSystem->Scene == 6;
+                  if (titleSeen && loadSceneTick < 0 && GameSystem->Scene == 5) {
+                    loadSceneTick = static_cast<int64_t>(GameDraw->Ticks());
+                  }
+                  if (GameSystem->Scene == 5 && SaveScene() && SaveScene()->Initialised)
+                    cursor = SaveScene()->Cursor;
                   if (titleSeen && mapTick < 0 && GameSystem->Scene == 0)
                     mapTick = static_cast<int64_t>(GameDraw->Ticks());
                 }),
             0);
-  EXPECT_EQ(mapTick, 81 + 5 + 48 + 16);
+  EXPECT_EQ(loadSceneTick, 81 + 5);
+  EXPECT_EQ(cursor, 3);
+  EXPECT_EQ(mapTick, 101 + 5 + 48 + 16);
 }
 
-TEST_F(TitleRun, ASlotThatLooksUsedButFailsToLoadBringsTheTitleBackOnContinue) {
+TEST_F(TitleRun, ASlotThatLooksUsedButFailsToLoadIsMarkedAndCancelBringsTheTitleBack) {
   WriteUsedSlot(3, true);
-  // As above, but the file breaks after its header: a box, and the title is entered again at
-  // once (tick 150): no logo, no opening, the cursor on continue.
+  // As above, but the file breaks after its header: the decision shows a box, plays the buzzer
+  // and marks the slot broken, and the scene stays; cancel at tick 130 brings the title back:
+  // no logo, no opening, the cursor on continue.
   TitleAt before{75}, after{170};
-  ASSERT_EQ(Run({"TestPlay"}, 180, "70 Down\n80 Return\n",
+  bool stayed = false;
+  std::string reason;
+  ASSERT_EQ(Run({"TestPlay"}, 180, "70 Down\n80 Return\n100 Return\n130 Escape\n",
                 [&] {
                   before();
                   after();
+                  if (GameDraw->Ticks() == 120 && GameSystem->Scene == 5 && SaveScene()) {
+                    stayed = SaveScene()->Initialised;
+                    reason = SaveScene()->SlotWindows[2].Look.Reason;
+                  }
                 }),
             0);
   ASSERT_TRUE(before.seen && after.seen);
   EXPECT_TRUE(before.saveExists);
   EXPECT_EQ(before.color, 0);
   EXPECT_TRUE(before.firstEntry);
+  EXPECT_TRUE(stayed);
+  EXPECT_NE(reason.find("Save03.lsd"), std::string::npos) << reason;
   EXPECT_EQ(after.scene, 6);
   EXPECT_TRUE(after.initialised);
   EXPECT_FALSE(after.firstEntry);
