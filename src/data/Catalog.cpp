@@ -68,7 +68,7 @@ void TCatalogReader::Skip(uint64_t n) {
 std::string TCatalogReader::ReadString() {
   size_t at = pos_;
   uint64_t n = ReadBer64();
-  if (n > Remaining()) FailAt(at, "string length runs past the end of its data");
+  if (n > Remaining()) FailAt(at, kStringPastEndError);
   std::string s(reinterpret_cast<const char*>(data_ + pos_), static_cast<size_t>(n));
   pos_ += static_cast<size_t>(n);
   return s;

@@ -33,6 +33,7 @@ class ECatalogReadError : public std::runtime_error {
 
 // Texts of the read errors.
 inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kStringPastEndError = "string length runs past the end of its data";
 inline constexpr const char* kWrongHeaderError =
     "Event script referenced a \"shigunichi\" that does not exist.";
 
@@ -107,6 +108,60 @@ class TCatalogReader {
   uint64_t base_;
   std::string file_;
   TCatalogReadStats stats_;
+};
+
+// Cursor for a first pass over bytes that are decoded afterwards, to count what the decoding
+// will make: reads as TCatalogReader does, but says false instead of failing when the bytes
+// end too early (the decoding then reports where).
+class TCatalogScanner {
+ public:
+  TCatalogScanner(const uint8_t* begin, const uint8_t* end) : p_(begin), end_(end) {}
+  bool AtEnd() const { return p_ >= end_; }
+  const uint8_t* Position() const { return p_; }
+  uint64_t Remaining() const { return static_cast<uint64_t>(end_ - p_); }
+  // The next n bytes (n <= Remaining()), passed over.
+  const char* Take(uint64_t n) {
+    const char* at = reinterpret_cast<const char*>(p_);
+    p_ += n;
+    return at;
+  }
+  // BER integer keeping the low 32 bits, as ReadBer.
+  bool Ber(int32_t& v) {
+    uint32_t value = 0;
+    while (p_ < end_) {
+      uint8_t b = *p_++;
+      value = (value << 7) | (b & 0x7F);
+      if (!(b & 0x80)) {
+        v = static_cast<int32_t>(value);
+        return true;
+      }
+    }
+    return false;
+  }
+  // BER length or count, saturating far beyond any size (any saturated value exceeds the
+  // bytes left, as with ReadBer64).
+  bool Ber64(uint64_t& v) {
+    constexpr uint64_t kSaturated = uint64_t(1) << 56;
+    v = 0;
+    while (p_ < end_) {
+      uint8_t b = *p_++;
+      v = (v << 7) | (b & 0x7F);
+      if (v >= kSaturated) v = kSaturated;
+      if (!(b & 0x80)) return true;
+    }
+    return false;
+  }
+  // A BER length, then that many bytes.
+  bool String() {
+    uint64_t n;
+    if (!Ber64(n) || n > Remaining()) return false;
+    p_ += n;
+    return true;
+  }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
 };
 
 // Writer into a growing byte buffer.
@@ -353,7 +408,9 @@ class TCatalogBaseItem {
   std::vector<TRawChunk> OtherChunks;
 
  protected:
-  // Called for a descriptor marked `prepare` just before its chunk is read (length known).
+  // Called for a descriptor marked `prepare` just before its chunk is read (length known, the
+  // reader at the payload). The record may take the payload itself: a descriptor whose kind it
+  // sets to None is passed over by the reader.
   virtual void PrepareChunk(TCatalogVarData& descriptor, uint64_t length, TCatalogReader& r);
   // Called after all chunks were read; records that decode a block do it here.
   virtual void AfterRead(TCatalogReader& r);

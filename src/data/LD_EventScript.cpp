@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "data/CatalogJson.h"
 #include "data/JsonRead.h"
@@ -16,16 +17,18 @@ void TLcfScriptArgs::Assign(const int32_t* values, size_t n) {
 }
 
 void TLcfScriptArgs::resize(size_t n) {
-  if (n == count_) return;
-  if (n <= kInline && count_ <= kInline) {
-    for (size_t i = count_; i < n; ++i)
+  const size_t count = size();
+  if (n == count) return;
+  if (n > kCountMask) throw std::length_error("script line argument list too long");
+  if (n <= kInline && count <= kInline) {
+    for (size_t i = count; i < n; ++i)
       small_[i] = 0;
     count_ = static_cast<uint32_t>(n);
     return;
   }
   int32_t keep[kInline] = {0, 0, 0};
   int32_t* grown = n > kInline ? new int32_t[n]() : nullptr;
-  size_t common = std::min<size_t>(n, count_);
+  size_t common = std::min(n, count);
   std::copy_n(data(), common, grown ? grown : keep);
   Release();
   count_ = static_cast<uint32_t>(n);
@@ -48,49 +51,65 @@ TLcfEventScriptLine& TLcfEventScriptList::Append(TLcfEventScriptLine line) {
   return lines_.back();
 }
 
-// Number of lines in the bytes; 0 when they are broken (the decoding then reports where).
-static size_t CountLines(const uint8_t* p, const uint8_t* end) {
-  auto ber = [&](uint64_t& v) {
-    v = 0;
-    while (p < end) {
-      uint8_t b = *p++;
-      v = (v << 7) | (b & 0x7F);
-      if (v > (uint64_t(1) << 40)) v = uint64_t(1) << 40;  // far past any length
-      if (!(b & 0x80)) return true;
+// Number of lines in the bytes and of the arguments of the lines with more than `inlineArgs`;
+// both 0 when the bytes are broken (the decoding then reports where).
+static void CountLines(TCatalogScanner s, size_t inlineArgs, size_t& lines, size_t& blockArgs) {
+  lines = blockArgs = 0;
+  int32_t v;
+  uint64_t n;
+  while (!s.AtEnd()) {
+    bool whole = s.Ber(v) && s.Ber(v) && s.String() && s.Ber64(n) && n <= s.Remaining();
+    for (uint64_t i = 0; whole && i < n; ++i)
+      whole = s.Ber(v);
+    if (!whole) {
+      lines = blockArgs = 0;
+      return;
     }
-    return false;
-  };
-  size_t lines = 0;
-  uint64_t v;
-  while (p < end) {
-    if (!ber(v) || !ber(v) || !ber(v) || v > uint64_t(end - p)) return 0;
-    p += v;
-    uint64_t n;
-    if (!ber(n) || n > uint64_t(end - p)) return 0;
-    for (uint64_t i = 0; i < n; ++i)
-      if (!ber(v)) return 0;
     ++lines;
+    if (n > inlineArgs) blockArgs += static_cast<size_t>(n);
   }
-  return lines;
 }
 
 void TLcfEventScriptList::Decode(TCatalogReader& r) {
-  lines_.clear();
-  // A first pass counts the lines, so they take no more room than they need.
-  lines_.reserve(CountLines(r.Data() + r.Position(), r.Data() + r.Limit()));
-  while (!r.AtLimit()) {
+  Clear();
+  const uint8_t* begin = r.Data() + r.Position();
+  const uint8_t* end = r.Data() + r.Limit();
+  // A first pass counts the lines and the long argument lists, so that the lines take no more
+  // room than they need and the long lists share one block.
+  size_t lineCount = 0, blockArgs = 0;
+  CountLines({begin, end}, TLcfScriptArgs::kInline, lineCount, blockArgs);
+  lines_.reserve(lineCount);
+  argBlock_.resize(blockArgs);
+  // Read with a local cursor (kept in registers, unlike the reader's members, which every
+  // store of text bytes could change); failures give the reader's errors at the same offsets.
+  TCatalogScanner s(begin, end);
+  const auto fail = [&](const uint8_t* at, const char* text) {
+    r.FailAt(static_cast<size_t>(at - r.Data()), text);
+  };
+  size_t used = 0;
+  while (!s.AtEnd()) {
     TLcfEventScriptLine& line = lines_.emplace_back();
-    line.Code = r.ReadBer();
-    line.Indent = r.ReadBer();
-    line.Text = r.ReadString();
-    size_t at = r.Position();
-    uint64_t n = r.ReadBer64();
+    if (!s.Ber(line.Code) || !s.Ber(line.Indent)) fail(end, kStreamReadError);
+    const uint8_t* at = s.Position();
+    uint64_t n;
+    if (!s.Ber64(n)) fail(end, kStreamReadError);
+    if (n > s.Remaining()) fail(at, kStringPastEndError);
+    line.Text.assign(s.Take(n), static_cast<size_t>(n));
+    at = s.Position();
+    if (!s.Ber64(n)) fail(end, kStreamReadError);
     // Every argument takes at least one byte.
-    if (n > r.Remaining()) r.FailAt(at, "script line argument count runs past its data");
-    line.Args.resize(static_cast<size_t>(n));
+    if (n > s.Remaining()) fail(at, "script line argument count runs past its data");
+    // Lines of broken bytes (counted as none) take memory of their own until the error.
+    if (n > TLcfScriptArgs::kInline && n <= argBlock_.size() - used) {
+      line.Args.Borrow(argBlock_.data() + used, static_cast<size_t>(n));
+      used += static_cast<size_t>(n);
+    } else {
+      line.Args.resize(static_cast<size_t>(n));
+    }
     for (int32_t& a : line.Args)
-      a = r.ReadBer();
+      if (!s.Ber(a)) fail(end, kStreamReadError);
   }
+  r.Skip(static_cast<uint64_t>(end - begin));
 }
 
 void TLcfEventScriptList::Decode(const uint8_t* data, size_t size, const std::string& file,
@@ -152,6 +171,7 @@ void TLcfEventScriptList::FromJson(const json& lines, int codePage) {
 
 void TLcfBaseEventPageItem::Clear() {
   ClearFields();
+  scriptAt_ = scriptLength_ = 0;
   // A cleared page holds the four zero bytes of one end line.
   Script.Clear();
   Script.Append();
@@ -162,14 +182,22 @@ void TLcfBaseEventPageItem::DescribeScript(TCatalogFields& f, int sizeId, int da
   TCatalogVarData& d = f.Dynamic(dataId, "ScriptData", scriptData_);
   d.jsonHidden = true;
   d.payloadOffset = &scriptOffset_;
+  d.prepare = true;
+}
+
+void TLcfBaseEventPageItem::PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) {
+  // The block stays in the reader's bytes until the record is read: the size chunk may come
+  // after it. Of a block given twice the last one counts, as a read into the buffer would.
+  scriptAt_ = r.Position();
+  scriptLength_ = static_cast<size_t>(length);
+  d.kind = TFieldKind::None;
 }
 
 void TLcfBaseEventPageItem::AfterRead(TCatalogReader& r) {
   // The stated size and the block may disagree; only what both cover is the script.
-  size_t n = std::min<size_t>(static_cast<size_t>(std::max(scriptSize_, 0)), scriptData_.size());
-  Script.Decode(scriptData_.data(), n, r.File(), scriptOffset_);
-  scriptData_.clear();
-  scriptData_.shrink_to_fit();
+  size_t n = std::min<size_t>(static_cast<size_t>(std::max(scriptSize_, 0)), scriptLength_);
+  Script.Decode(r.Data() + scriptAt_, n, r.File(), scriptOffset_);
+  scriptAt_ = scriptLength_ = 0;
 }
 
 void TLcfBaseEventPageItem::BeforeWrite() {

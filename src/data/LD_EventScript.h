@@ -16,17 +16,18 @@
 namespace velkor {
 
 // The integer arguments of a script line. Scripts hold many lines with few arguments, so up to
-// three are kept inside the line and only longer lists take memory of their own.
+// three are kept inside the line and only longer lists take memory of their own. A decoded
+// script keeps its longer lists in one block of its own that its lines borrow; a borrowed list
+// that is copied, moved or resized takes memory of its own first, so no list outlives the
+// block it points into.
 class TLcfScriptArgs {
  public:
   TLcfScriptArgs() = default;
   TLcfScriptArgs(std::initializer_list<int32_t> values) { Assign(values.begin(), values.size()); }
   TLcfScriptArgs(const std::vector<int32_t>& values) { Assign(values.data(), values.size()); }
   TLcfScriptArgs(const TLcfScriptArgs& o) { Assign(o.data(), o.size()); }
-  TLcfScriptArgs(TLcfScriptArgs&& o) noexcept : count_(o.count_) {
-    std::memcpy(small_, o.small_, sizeof small_);
-    o.count_ = 0;
-  }
+  // Moving a borrowed list copies it (the only case that allocates here).
+  TLcfScriptArgs(TLcfScriptArgs&& o) noexcept { Take(o); }
   TLcfScriptArgs& operator=(const TLcfScriptArgs& o) {
     if (this != &o) Assign(o.data(), o.size());
     return *this;
@@ -34,37 +35,39 @@ class TLcfScriptArgs {
   TLcfScriptArgs& operator=(TLcfScriptArgs&& o) noexcept {
     if (this != &o) {
       Release();
-      count_ = o.count_;
-      std::memcpy(small_, o.small_, sizeof small_);
-      o.count_ = 0;
+      Take(o);
     }
     return *this;
   }
   ~TLcfScriptArgs() { Release(); }
 
-  size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  int32_t* data() { return count_ > kInline ? Heap() : small_; }
-  const int32_t* data() const { return count_ > kInline ? Heap() : small_; }
+  size_t size() const { return count_ & kCountMask; }
+  bool empty() const { return size() == 0; }
+  int32_t* data() { return size() > kInline ? Heap() : small_; }
+  const int32_t* data() const { return size() > kInline ? Heap() : small_; }
   int32_t* begin() { return data(); }
-  int32_t* end() { return data() + count_; }
+  int32_t* end() { return data() + size(); }
   const int32_t* begin() const { return data(); }
-  const int32_t* end() const { return data() + count_; }
+  const int32_t* end() const { return data() + size(); }
   int32_t& operator[](size_t i) { return data()[i]; }
   int32_t operator[](size_t i) const { return data()[i]; }
   // New entries are 0.
   void resize(size_t n);
   void push_back(int32_t v) {
-    resize(count_ + 1);
-    data()[count_ - 1] = v;
+    resize(size() + 1);
+    data()[size() - 1] = v;
   }
   std::vector<int32_t> ToVector() const { return std::vector<int32_t>(begin(), end()); }
   bool operator==(const TLcfScriptArgs& o) const {
-    return count_ == o.count_ && std::equal(begin(), end(), o.begin());
+    return size() == o.size() && std::equal(begin(), end(), o.begin());
   }
 
  private:
+  friend class TLcfEventScriptList;
   static constexpr uint32_t kInline = 3;
+  // The top bit of count_ marks a list borrowed from its script's block.
+  static constexpr uint32_t kBorrowed = 0x80000000u;
+  static constexpr uint32_t kCountMask = ~kBorrowed;
   // Past kInline entries small_[1..2] hold the pointer to the heap array (copied bytewise,
   // as small_ is only 4-byte aligned).
   int32_t* Heap() const {
@@ -73,11 +76,27 @@ class TLcfScriptArgs {
     return p;
   }
   void SetHeap(int32_t* p) { std::memcpy(&small_[1], &p, sizeof p); }
+  bool Borrowed() const { return (count_ & kBorrowed) != 0; }
   void Release() {
-    if (count_ > kInline) delete[] Heap();
+    if (size() > kInline && !Borrowed()) delete[] Heap();
     count_ = 0;
   }
+  void Take(TLcfScriptArgs& o) {
+    if (o.Borrowed()) {
+      Assign(o.data(), o.size());
+      return;
+    }
+    count_ = o.count_;
+    std::memcpy(small_, o.small_, sizeof small_);
+    o.count_ = 0;
+  }
   void Assign(const int32_t* values, size_t n);
+  // Points the list at n > kInline entries of its script's block (read by the decoder).
+  void Borrow(int32_t* values, size_t n) {
+    Release();
+    count_ = static_cast<uint32_t>(n) | kBorrowed;
+    SetHeap(values);
+  }
 
   uint32_t count_ = 0;
   int32_t small_[kInline] = {0, 0, 0};
@@ -101,12 +120,26 @@ struct TLcfEventScriptLine {
 
 class TLcfEventScriptList {
  public:
+  TLcfEventScriptList() = default;
+  // A copy owns its argument lists; the source's block stays with the source.
+  TLcfEventScriptList(const TLcfEventScriptList& o) : lines_(o.lines_) {}
+  TLcfEventScriptList& operator=(const TLcfEventScriptList& o) {
+    if (this != &o) *this = TLcfEventScriptList(o);
+    return *this;
+  }
+  // Moving keeps the block's memory where it is, so the lines that borrow from it stay valid.
+  TLcfEventScriptList(TLcfEventScriptList&&) noexcept = default;
+  TLcfEventScriptList& operator=(TLcfEventScriptList&&) noexcept = default;
+
   int Count() const { return static_cast<int>(lines_.size()); }
   // nullptr outside 0..Count()-1.
   TLcfEventScriptLine* Line(int index);
   const TLcfEventScriptLine* Line(int index) const;
   TLcfEventScriptLine& Append(TLcfEventScriptLine line = {});
-  void Clear() { lines_.clear(); }
+  void Clear() {
+    lines_.clear();
+    argBlock_.clear();
+  }
   const std::vector<TLcfEventScriptLine>& Lines() const { return lines_; }
 
   // Decodes every byte up to the reader's limit; a line that runs past it is a read error.
@@ -121,6 +154,10 @@ class TLcfEventScriptList {
   void FromJson(const nlohmann::ordered_json& lines, int codePage);
 
  private:
+  // The argument lists longer than a line holds, for the decoded lines to borrow: sized once
+  // by the decoder and never grown, so the lines' pointers into it stay valid. Declared before
+  // the lines so that they go first.
+  std::vector<int32_t> argBlock_;
   std::vector<TLcfEventScriptLine> lines_;
 };
 
@@ -138,14 +175,18 @@ class TLcfBaseEventPageItem : public TCatalogItem {
 
  protected:
   void DescribeScript(TCatalogFields& f, int sizeId, int dataId);
+  void PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) override;
   void AfterRead(TCatalogReader& r) override;
   void BeforeWrite() override;
   void AfterWrite() override;
 
  private:
   int32_t scriptSize_ = 0;
+  // The block as written (filled only while the page is written); when reading, the script is
+  // decoded straight from the reader's bytes, where the block's payload is remembered.
   std::vector<uint8_t> scriptData_;
   uint64_t scriptOffset_ = 0;
+  size_t scriptAt_ = 0, scriptLength_ = 0;
 };
 
 }  // namespace velkor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "data/JsonRead.h"
@@ -44,6 +45,19 @@ void TLcfMapLayer::Resize(int width, int height) {
   tiles_ = std::move(tiles);
   width_ = width;
   height_ = height;
+}
+
+void TLcfMapLayer::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  tiles_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_);
+}
+
+void TLcfMapLayer::AssignTiles(int width, int height, const uint8_t* bytes) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  tiles_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  if (!tiles_.empty()) std::memcpy(tiles_.data(), bytes, tiles_.size() * sizeof(uint16_t));
 }
 
 void TLcfMapLayer::FillAll() {
@@ -127,13 +141,18 @@ static void CheckSize(TCatalogReader& r, int32_t width, int32_t height) {
 
 void TLcfMap::PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) {
   // The layer takes the size stated so far; its chunk is read only when it holds exactly
-  // that many tiles.
+  // that many tiles, and then straight from the reader's bytes.
   CheckSize(r, Width, Height);
   TLcfMapLayer& layer = d.id == 71 ? LowerLayer : UpperLayer;
+  const uint64_t size = uint64_t(Width) * uint64_t(Height) * 2;
+  if (length == size) {
+    layer.AssignTiles(Width, Height, r.Data() + r.Position());
+    d.kind = TFieldKind::None;
+    return;
+  }
   layer.Resize(Width, Height);
   d.data = layer.Tiles().data();
-  d.size = static_cast<uint32_t>(uint64_t(Width) * uint64_t(Height) * 2);
-  (void)length;
+  d.size = static_cast<uint32_t>(size);
 }
 
 void TLcfMap::AfterRead(TCatalogReader& r) {
@@ -152,10 +171,8 @@ void TLcfMap::BeforeWrite() {
 
 void TLcfMap::Clear() {
   ClearFields();
-  LowerLayer.Resize(0, 0);
-  UpperLayer.Resize(0, 0);
-  LowerLayer.Resize(Width, Height);
-  UpperLayer.Resize(Width, Height);
+  LowerLayer.Reset(Width, Height);
+  UpperLayer.Reset(Width, Height);
   ApplyScrollType();
 }
 

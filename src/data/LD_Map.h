@@ -54,6 +54,11 @@ class TLcfMapLayer {
   void ShapeAll(const TAutotileJoins& joins);
   // Keeps the top left part that both sizes cover; new cells get the fill value.
   void Resize(int width, int height);
+  // Every cell the fill value at the given size; the memory already held is kept for the next
+  // map of the same size or smaller.
+  void Reset(int width, int height);
+  // The size and all its tiles at once, from width × height little-endian 16-bit values.
+  void AssignTiles(int width, int height, const uint8_t* bytes);
   void FillAll();
   std::vector<uint16_t>& Tiles() { return tiles_; }
   const std::vector<uint16_t>& Tiles() const { return tiles_; }

@@ -14,30 +14,72 @@ const TLcfMoveRouteItem* TLcfMoveRoute::Command(int index) const {
   return index >= 0 && index < Count() ? &commands_[static_cast<size_t>(index)] : nullptr;
 }
 
+// Number of commands in the bytes; 0 when they are broken (the decoding then reports where).
+static size_t CountCommands(TCatalogScanner s) {
+  size_t commands = 0;
+  int32_t code, v;
+  while (!s.AtEnd()) {
+    if (!s.Ber(code)) return 0;
+    switch (code) {
+      case kMoveSwitchOn:
+      case kMoveSwitchOff:
+        if (!s.Ber(v)) return 0;
+        break;
+      case kMoveChangeGraphic:
+        if (!s.String() || !s.Ber(v)) return 0;
+        break;
+      case kMovePlaySound:
+        if (!s.String() || !s.Ber(v) || !s.Ber(v) || !s.Ber(v)) return 0;
+        break;
+      default:
+        break;
+    }
+    ++commands;
+  }
+  return commands;
+}
+
 void TLcfMoveRoute::Decode(TCatalogReader& r) {
   commands_.clear();
-  while (!r.AtLimit()) {
+  const uint8_t* begin = r.Data() + r.Position();
+  const uint8_t* end = r.Data() + r.Limit();
+  // A first pass counts the commands, so they take no more room than they need.
+  commands_.reserve(CountCommands({begin, end}));
+  // A local cursor, failing with the reader's errors at the same offsets.
+  TCatalogScanner s(begin, end);
+  const auto ber = [&](int32_t& v) {
+    if (!s.Ber(v)) r.FailAt(static_cast<size_t>(end - r.Data()), kStreamReadError);
+  };
+  const auto text = [&](std::string& v) {
+    const uint8_t* at = s.Position();
+    uint64_t n;
+    if (!s.Ber64(n)) r.FailAt(static_cast<size_t>(end - r.Data()), kStreamReadError);
+    if (n > s.Remaining()) r.FailAt(static_cast<size_t>(at - r.Data()), kStringPastEndError);
+    v.assign(s.Take(n), static_cast<size_t>(n));
+  };
+  while (!s.AtEnd()) {
     TLcfMoveRouteItem& c = commands_.emplace_back();
-    c.Code = r.ReadBer();
+    ber(c.Code);
     switch (c.Code) {
       case kMoveSwitchOn:
       case kMoveSwitchOff:
-        c.Switch = r.ReadBer();
+        ber(c.Switch);
         break;
       case kMoveChangeGraphic:
-        c.Name = r.ReadString();
-        c.Index = r.ReadBer();
+        text(c.Name);
+        ber(c.Index);
         break;
       case kMovePlaySound:
-        c.SoundName = r.ReadString();
-        c.Volume = r.ReadBer();
-        c.Tempo = r.ReadBer();
-        c.Balance = r.ReadBer();
+        text(c.SoundName);
+        ber(c.Volume);
+        ber(c.Tempo);
+        ber(c.Balance);
         break;
       default:
         break;
     }
   }
+  r.Skip(static_cast<uint64_t>(end - begin));
 }
 
 void TLcfMoveRoute::SetRaw(const uint8_t* data, size_t size, const std::string& file,
@@ -84,6 +126,7 @@ void TLcfMoveRoute::DescribeFields(TCatalogFields& f) {
   TCatalogVarData& d = f.Dynamic(12, "RouteData", routeData_);
   d.jsonHidden = true;
   d.payloadOffset = &routeOffset_;
+  d.prepare = true;
   f.Byte(21, "Repeat", Repeat, 1);
   f.Byte(22, "Skip", Skip, 0);
 }
@@ -91,13 +134,21 @@ void TLcfMoveRoute::DescribeFields(TCatalogFields& f) {
 void TLcfMoveRoute::Clear() {
   ClearFields();
   commands_.clear();
+  routeAt_ = routeLength_ = 0;
+}
+
+void TLcfMoveRoute::PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) {
+  // The size chunk may come after the block: the block is decoded once the record is read.
+  // Of a block given twice the last one counts, as a read into the buffer would.
+  routeAt_ = r.Position();
+  routeLength_ = static_cast<size_t>(length);
+  d.kind = TFieldKind::None;
 }
 
 void TLcfMoveRoute::AfterRead(TCatalogReader& r) {
-  size_t n = std::min<size_t>(static_cast<size_t>(std::max(routeSize_, 0)), routeData_.size());
-  SetRaw(routeData_.data(), n, r.File(), routeOffset_);
-  routeData_.clear();
-  routeData_.shrink_to_fit();
+  size_t n = std::min<size_t>(static_cast<size_t>(std::max(routeSize_, 0)), routeLength_);
+  SetRaw(r.Data() + routeAt_, n, r.File(), routeOffset_);
+  routeAt_ = routeLength_ = 0;
 }
 
 void TLcfMoveRoute::BeforeWrite() {

@@ -55,6 +55,7 @@ class TLcfMoveRoute : public TCatalogBaseItem {
   std::vector<std::string> ExtraJsonNames() const override { return {"Commands"}; }
 
  protected:
+  void PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) override;
   void AfterRead(TCatalogReader& r) override;
   void BeforeWrite() override;
   void AfterWrite() override;
@@ -62,8 +63,11 @@ class TLcfMoveRoute : public TCatalogBaseItem {
  private:
   std::vector<TLcfMoveRouteItem> commands_;
   int32_t routeSize_ = 0;
+  // The encoded commands while the route is written; when reading, they are decoded straight
+  // from the reader's bytes, where the block's payload is remembered.
   std::vector<uint8_t> routeData_;
   uint64_t routeOffset_ = 0;
+  size_t routeAt_ = 0, routeLength_ = 0;
 };
 
 }  // namespace velkor

@@ -118,6 +118,21 @@ TEST(Map, LayerChunksMustMatchTheStatedSize) {
   }
 }
 
+TEST(Map, AMapReadAfterALargerOneHoldsOnlyItsOwnTiles) {
+  TLcfMap map;
+  LoadMapBytes(map, 1, MapWith({Bytes({2, 1, 3, 3, 1, 1, 71, 6, 1, 0, 2, 0, 3, 0})}), "m");
+  ASSERT_EQ(map.LowerLayer.Tile(2, 0), 3);
+  // 2 x 1 without layers: every cell the fill value, none left from the 3 x 1 map.
+  LoadMapBytes(map, 2, MapWith({Bytes({2, 1, 2, 3, 1, 1})}), "m");
+  EXPECT_EQ(map.LowerLayer.Tiles(), (std::vector<uint16_t>{0, 0}));
+  EXPECT_EQ(map.UpperLayer.Tiles(), (std::vector<uint16_t>{10000, 10000}));
+  // 1 x 2 with a lower layer: both tiles from the file.
+  LoadMapBytes(map, 3, MapWith({Bytes({2, 1, 1, 3, 1, 2, 71, 4, 7, 0, 8, 1})}), "m");
+  EXPECT_EQ(map.LowerLayer.Tiles(), (std::vector<uint16_t>{7, 264}));
+  EXPECT_EQ(map.LowerLayer.Width(), 1);
+  EXPECT_EQ(map.UpperLayer.Tiles(), (std::vector<uint16_t>{10000, 10000}));
+}
+
 TEST(Map, SizesOutsideOneToTenThousandAreReadErrors) {
   struct Case {
     const char* what;
