@@ -1,0 +1,143 @@
+#include "graphics/OrvaneRows.h"
+
+#include <cstring>
+
+// On x86-64 each kernel is built twice, for processors with 256-bit integer vectors and for any
+// other, and the loader picks one for the machine. The code is the same portable loop: only its
+// vector width differs, never a pixel.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELKOR_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define VELKOR_ROW_KERNEL
+#endif
+
+namespace velkor {
+
+namespace {
+
+enum class TSkip { None, Shown, Keyed };
+
+// The element-wise work of every row: plain loops that the compiler vectorises without changing
+// a bit of the result. indices is read only by a Shown row, key only by a Keyed one.
+template <bool kBlend, TSkip kSkip>
+inline __attribute__((always_inline)) void PutSpan(uint16_t* __restrict to,
+                                                   const uint16_t* __restrict colors,
+                                                   const uint8_t* __restrict indices, int n,
+                                                   uint16_t w, uint16_t v, uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t s = colors[i], d = to[i];
+    uint16_t out = s;
+    if constexpr (kBlend) {
+      // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
+      const uint16_t r = static_cast<uint16_t>(w * (s >> 11) + v * (d >> 11)) >> 8;
+      const uint16_t g = static_cast<uint16_t>(w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
+      const uint16_t b = static_cast<uint16_t>(w * (s & 31) + v * (d & 31)) >> 8;
+      out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    }
+    if constexpr (kSkip == TSkip::Shown) out = indices[i] != 0 ? out : d;
+    if constexpr (kSkip == TSkip::Keyed) out = s != key ? out : d;
+    to[i] = out;
+  }
+}
+
+constexpr int kBlock = 16;
+
+// Whether a block of a transparent row shows nothing.
+template <TSkip kSkip>
+inline __attribute__((always_inline)) bool BlockIsClear(const uint16_t* colors,
+                                                        const uint8_t* indices, uint16_t key) {
+  if constexpr (kSkip == TSkip::Keyed) {
+    // Four colours to a 64-bit word.
+    uint64_t words[4];
+    std::memcpy(words, colors, sizeof words);
+    const uint64_t keys = key * uint64_t{0x0001000100010001};
+    return ((words[0] ^ keys) | (words[1] ^ keys) | (words[2] ^ keys) | (words[3] ^ keys)) == 0;
+  } else {
+    uint64_t half[2];
+    std::memcpy(half, indices, sizeof half);
+    return (half[0] | half[1]) == 0;
+  }
+}
+
+// A transparent row goes in blocks, and a block that shows nothing (the empty corners of a cell,
+// the cleared half of a split picture) is passed over. A Keyed row has no indices (null).
+template <bool kBlend, TSkip kSkip>
+inline __attribute__((always_inline)) void PutRow(uint16_t* to, const uint16_t* colors,
+                                                  const uint8_t* indices, int n, int w, int v,
+                                                  uint16_t key) {
+  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
+  auto indicesAt = [indices](int i) { return kSkip == TSkip::Shown ? indices + i : indices; };
+  int i = 0;
+  if constexpr (kSkip != TSkip::None) {
+    for (; i + kBlock <= n; i += kBlock)
+      if (!BlockIsClear<kSkip>(colors + i, indicesAt(i), key))
+        PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), kBlock, w16, v16, key);
+  }
+  PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), n - i, w16, v16, key);
+}
+
+}  // namespace
+
+VELKOR_ROW_KERNEL void BlendRow(uint16_t* to, const uint16_t* colors, int n, int w, int v) {
+  PutRow<true, TSkip::None>(to, colors, nullptr, n, w, v, 0);
+}
+
+VELKOR_ROW_KERNEL void CopyShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
+                                    int n) {
+  PutRow<false, TSkip::Shown>(to, colors, indices, n, 0, 0, 0);
+}
+
+VELKOR_ROW_KERNEL void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
+                                     int n, int w, int v) {
+  PutRow<true, TSkip::Shown>(to, colors, indices, n, w, v, 0);
+}
+
+VELKOR_ROW_KERNEL void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key) {
+  PutRow<false, TSkip::Keyed>(to, colors, nullptr, n, 0, 0, key);
+}
+
+VELKOR_ROW_KERNEL void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v,
+                                     uint16_t key) {
+  PutRow<true, TSkip::Keyed>(to, colors, nullptr, n, w, v, key);
+}
+
+void GatherRow(const uint8_t* __restrict from, const int* __restrict column, int n,
+               const uint16_t* __restrict palette, uint16_t* __restrict colors) {
+  // Four at a time: the loop's own counting would otherwise cost as much as the look-ups.
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint16_t a = palette[from[column[i]]], b = palette[from[column[i + 1]]];
+    const uint16_t c = palette[from[column[i + 2]]], d = palette[from[column[i + 3]]];
+    colors[i] = a;
+    colors[i + 1] = b;
+    colors[i + 2] = c;
+    colors[i + 3] = d;
+  }
+  for (; i < n; ++i)
+    colors[i] = palette[from[column[i]]];
+}
+
+VELKOR_ROW_KERNEL void RotatedOffsets(int32_t u, int32_t v, int32_t du, int32_t dv, int32_t stride,
+                                      int n, int* offsets) {
+  for (int i = 0; i < n; ++i)
+    offsets[i] = ((v + i * dv) >> 16) * stride + ((u + i * du) >> 16);
+}
+
+TKeyedPalette::TKeyedPalette(const uint16_t* palette, bool transparent) : colors_(palette) {
+  if (!transparent) return;
+  // The 255 other colours miss at least one of the 256 high bytes; the key takes the first.
+  uint64_t seen[4] = {};
+  for (int i = 1; i < 256; ++i) {
+    const unsigned high = palette[i] >> 8;
+    seen[high >> 6] |= uint64_t{1} << (high & 63);
+    table_[i] = palette[i];
+  }
+  unsigned high = 0;
+  while ((seen[high >> 6] >> (high & 63)) & 1)
+    ++high;
+  key_ = static_cast<uint16_t>(high << 8);
+  table_[0] = key_;
+  colors_ = table_;
+}
+
+}  // namespace velkor

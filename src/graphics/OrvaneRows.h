@@ -1,0 +1,48 @@
+// The row kernels that every sheet draw on a board ends in: a row of colours looked up in a
+// sheet's RGB565 table is blended by opacity and has its transparent pixels left out. Rows go
+// through these few functions so that their loops are vectorised once, in one place.
+#pragma once
+
+#include <cstdint>
+
+namespace velkor {
+
+// Blending a colour s over d with weights w = opacity + 1 and v = 257 − w gives each field
+// (w × s + v × d) >> 8. The transparent pixels of a row are known by their source index 0
+// ("Shown": indices given) or by a key colour that only index 0 looks up to ("Keyed").
+void BlendRow(uint16_t* to, const uint16_t* colors, int n, int w, int v);
+void CopyShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n);
+void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w,
+                   int v);
+void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key);
+void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v, uint16_t key);
+
+// colors[i] = palette[from[column[i]]] for i < n: a row of a scaled or rotated draw.
+void GatherRow(const uint8_t* from, const int* column, int n, const uint16_t* palette,
+               uint16_t* colors);
+
+// offsets[i] = ((v + i × dv) >> 16) × stride + ((u + i × du) >> 16) for i < n: the sheet
+// offsets along a row of a rotated draw, whose source positions are in 16.16 fixed point. Every
+// position on the way must lie in 0 .. 2^31 − 1.
+void RotatedOffsets(int32_t u, int32_t v, int32_t du, int32_t dv, int32_t stride, int n,
+                    int* offsets);
+
+// The colour table of a scaled draw. For a transparent sheet index 0 looks up to a key colour
+// that no other index shows, so that the draw's rows carry colours alone (one store a pixel
+// instead of two) and their transparent pixels are those of the key.
+class TKeyedPalette {
+ public:
+  TKeyedPalette(const uint16_t* palette, bool transparent);
+  TKeyedPalette(const TKeyedPalette&) = delete;
+  TKeyedPalette& operator=(const TKeyedPalette&) = delete;
+
+  const uint16_t* Colors() const { return colors_; }
+  uint16_t Key() const { return key_; }
+
+ private:
+  uint16_t table_[256];
+  const uint16_t* colors_;
+  uint16_t key_ = 0;
+};
+
+}  // namespace velkor
