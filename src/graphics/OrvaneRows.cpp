@@ -47,9 +47,12 @@ template <TSkip kSkip>
 inline __attribute__((always_inline)) bool BlockIsClear(const uint16_t* colors,
                                                         const uint8_t* indices, uint16_t key) {
   if constexpr (kSkip == TSkip::Keyed) {
+    // Inside an image most blocks show their ends: those need no full look.
+    if (colors[0] != key || colors[kBlock - 1] != key) return false;
     // Four colours to a 64-bit word.
     uint64_t words[4];
     std::memcpy(words, colors, sizeof words);
+    static_assert(kBlock == 16);
     const uint64_t keys = key * uint64_t{0x0001000100010001};
     return ((words[0] ^ keys) | (words[1] ^ keys) | (words[2] ^ keys) | (words[3] ^ keys)) == 0;
   } else {
