@@ -23,6 +23,15 @@ void MakeIndexSheet(TOrvaneSheet& sheet, int width, int height,
   sheet.UpdatePalette();
 }
 
+// A 4×4 sheet holding indices 1..16 row by row ('a'..'p'); answers the indices.
+std::vector<uint8_t> MakeCountingSheet(TOrvaneSheet& sheet) {
+  std::vector<uint8_t> indices;
+  for (int i = 1; i <= 16; ++i)
+    indices.push_back(static_cast<uint8_t>(i));
+  MakeIndexSheet(sheet, 4, 4, indices);
+  return indices;
+}
+
 // The board as rows of sheet indices ('.' for an untouched pixel), for readable failures.
 std::vector<std::string> Picture(const TOrvaneBoard& board) {
   std::vector<std::string> rows;
@@ -103,10 +112,7 @@ TEST(OrvaneBoardDraw, SheetFollowsTheBoardsBrightness) {
 // must match the plain placement of the scaled image at its top-left corner.
 TEST(OrvaneBoardDraw, EveryDrawKindClipsAtEachEdge) {
   TOrvaneSheet sheet;
-  std::vector<uint8_t> indices;
-  for (int i = 1; i <= 16; ++i)
-    indices.push_back(static_cast<uint8_t>(i));
-  MakeIndexSheet(sheet, 4, 4, indices);
+  const std::vector<uint8_t> indices = MakeCountingSheet(sheet);
   const TRect all = sheet.BoundsRect();
   using DrawFn = std::function<void(TOrvaneBoard&, int x, int y)>;
   struct Kind {
@@ -215,10 +221,7 @@ TEST(OrvaneBoardDraw, RotationByQuarterTurns) {
 
 TEST(OrvaneBoardDraw, WaveShiftsRowsAndEqualsZoomWithoutAmplitude) {
   TOrvaneSheet sheet;
-  std::vector<uint8_t> indices;
-  for (int i = 1; i <= 16; ++i)
-    indices.push_back(static_cast<uint8_t>(i));
-  MakeIndexSheet(sheet, 4, 4, indices);
+  MakeCountingSheet(sheet);
   for (double zoom : {1.0, 1.5, 2.0, 0.5}) {
     for (int y : {12, 1}) {  // the second is clipped at the top
       TOrvaneBoard wave = BlueBoard(24, 24), zoomed = BlueBoard(24, 24);
@@ -403,10 +406,7 @@ TEST(OrvaneBoardDraw, EnlargedWaveRowsShareSourceRowsAtTheirOwnShifts) {
   // q div 2 with its columns doubled, shifted by trunc(2 × 2 × sin(32q steps)): 0, 2, 4, 2, 0,
   // −2, −4, −2 (sin of an eighth turn is 0.707…, so 2.83 → 2).
   TOrvaneSheet sheet;
-  std::vector<uint8_t> indices;
-  for (int i = 1; i <= 16; ++i)
-    indices.push_back(static_cast<uint8_t>(i));
-  MakeIndexSheet(sheet, 4, 4, indices);
+  MakeCountingSheet(sheet);
   TOrvaneBoard board = BlueBoard(8, 8);
   board.WaveDraw(4, 4, sheet, sheet.BoundsRect(), 2, 2, 2, 4, 0, 2.0);
   EXPECT_EQ(Picture(board),
