@@ -215,29 +215,50 @@ namespace {
 // by the key colour of a TKeyedPalette, as the scaled draws do.
 enum class TSkip { Indexed, Keyed };
 
-// Writes a row of looked-up colours through the row kernel that fits the draw. indices is read
-// only by an indexed transparent row, key only by a keyed one.
+// Writes a row of looked-up colours: a short one (a tile's, a glyph's) in place, a longer one
+// through the row kernel that fits the draw. indices is read only by an indexed transparent row,
+// key only by a keyed one.
 template <bool kTransparent, bool kBlend, TSkip kSkip = TSkip::Indexed>
 void PutRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w, int v,
             uint16_t key = 0) {
+  constexpr TRowSkip kRowSkip = !kTransparent           ? TRowSkip::None
+                                : kSkip == TSkip::Keyed ? TRowSkip::Keyed
+                                                        : TRowSkip::Shown;
+  constexpr int kShortRow = 32;
   if (n <= 0) return;
-  if constexpr (!kTransparent && !kBlend)
+  if constexpr (!kTransparent && !kBlend) {
     std::memcpy(to, colors, static_cast<size_t>(n) * sizeof *to);
-  else if constexpr (!kTransparent)
+  } else if (n <= kShortRow) {
+    PutSpan<kBlend, kRowSkip>(to, colors, indices, n, static_cast<uint16_t>(w),
+                              static_cast<uint16_t>(v), key);
+  } else if constexpr (!kTransparent) {
     BlendRow(to, colors, n, w, v);
-  else if constexpr (kSkip == TSkip::Keyed && kBlend)
+  } else if constexpr (kSkip == TSkip::Keyed && kBlend) {
     BlendKeyedRow(to, colors, n, w, v, key);
-  else if constexpr (kSkip == TSkip::Keyed)
+  } else if constexpr (kSkip == TSkip::Keyed) {
     CopyKeyedRow(to, colors, n, key);
-  else if constexpr (kBlend)
+  } else if constexpr (kBlend) {
     BlendShownRow(to, colors, indices, n, w, v);
-  else
+  } else {
     CopyShownRow(to, colors, indices, n);
+  }
 }
 
-// One row of a 1:1 draw. The palette look-up goes first into a small buffer, then PutRow.
+// Writes a row of a 1:1 draw. Such rows are mostly short (tiles, glyphs, weather pieces), where
+// a call to a kernel costs more than it saves; kept out of line, so that Draw's row loop stays
+// small.
 template <bool kTransparent, bool kBlend>
-void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
+[[gnu::noinline]] void PutIndexedRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
+                                     int n, int w, int v) {
+  PutSpan<kBlend, kTransparent ? TRowSkip::Shown : TRowSkip::None>(
+      to, colors, indices, n, static_cast<uint16_t>(w), static_cast<uint16_t>(v), 0);
+}
+
+// One row of a 1:1 draw. The palette look-up goes first into a small buffer, then the row.
+// Inside its caller's row loop the short unblended rows of map tiles cost the least.
+template <bool kTransparent, bool kBlend>
+[[gnu::always_inline]] inline void DrawRow(uint16_t* to, const uint8_t* from, int n,
+                                           const uint16_t* palette, int w, int v) {
   // Short unblended rows (map tiles and their quarters are 16 and 8 pixels wide) go straight
   // from the palette to the board: the buffered form below only pays off on long rows.
   if constexpr (!kBlend) {
@@ -257,7 +278,7 @@ void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, 
     const uint8_t* f = from + start;
     for (int i = 0; i < count; ++i)
       source[i] = palette[f[i]];
-    PutRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
+    PutIndexedRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
   }
 }
 

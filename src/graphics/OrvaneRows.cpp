@@ -1,5 +1,6 @@
 #include "graphics/OrvaneRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 // On x86-64 each kernel is built twice, for processors with 256-bit integer vectors and for any
@@ -15,38 +16,13 @@ namespace velkor {
 
 namespace {
 
-enum class TSkip { None, Shown, Keyed };
-
-// The element-wise work of every row: plain loops that the compiler vectorises without changing
-// a bit of the result. indices is read only by a Shown row, key only by a Keyed one.
-template <bool kBlend, TSkip kSkip>
-inline __attribute__((always_inline)) void PutSpan(uint16_t* __restrict to,
-                                                   const uint16_t* __restrict colors,
-                                                   const uint8_t* __restrict indices, int n,
-                                                   uint16_t w, uint16_t v, uint16_t key) {
-  for (int i = 0; i < n; ++i) {
-    const uint16_t s = colors[i], d = to[i];
-    uint16_t out = s;
-    if constexpr (kBlend) {
-      // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
-      const uint16_t r = static_cast<uint16_t>(w * (s >> 11) + v * (d >> 11)) >> 8;
-      const uint16_t g = static_cast<uint16_t>(w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
-      const uint16_t b = static_cast<uint16_t>(w * (s & 31) + v * (d & 31)) >> 8;
-      out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-    }
-    if constexpr (kSkip == TSkip::Shown) out = indices[i] != 0 ? out : d;
-    if constexpr (kSkip == TSkip::Keyed) out = s != key ? out : d;
-    to[i] = out;
-  }
-}
-
 constexpr int kBlock = 16;
 
 // Whether a block of a transparent row shows nothing.
-template <TSkip kSkip>
+template <TRowSkip kSkip>
 inline __attribute__((always_inline)) bool BlockIsClear(const uint16_t* colors,
                                                         const uint8_t* indices, uint16_t key) {
-  if constexpr (kSkip == TSkip::Keyed) {
+  if constexpr (kSkip == TRowSkip::Keyed) {
     // Inside an image most blocks show their ends: those need no full look.
     if (colors[0] != key || colors[kBlock - 1] != key) return false;
     // Four colours to a 64-bit word.
@@ -62,46 +38,59 @@ inline __attribute__((always_inline)) bool BlockIsClear(const uint16_t* colors,
   }
 }
 
-// A transparent row goes in blocks, and a block that shows nothing (the empty corners of a cell,
-// the cleared half of a split picture) is passed over. A Keyed row has no indices (null).
-template <bool kBlend, TSkip kSkip>
+// A keyed row (a scaled draw's) goes in blocks, and a block that shows nothing (the empty corners
+// of a cell, the cleared half of a split picture) is passed over; each run of the other blocks,
+// with the row's tail, is one span (a loop of variable length, which the compiler vectorises
+// best). A 1:1 row rarely has whole blocks of index 0 and goes as one span. A Keyed row has no
+// indices (null).
+template <bool kBlend, TRowSkip kSkip>
 inline __attribute__((always_inline)) void PutRow(uint16_t* to, const uint16_t* colors,
                                                   const uint8_t* indices, int n, int w, int v,
                                                   uint16_t key) {
   const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
-  auto indicesAt = [indices](int i) { return kSkip == TSkip::Shown ? indices + i : indices; };
-  int i = 0;
-  if constexpr (kSkip != TSkip::None) {
-    for (; i + kBlock <= n; i += kBlock)
-      if (!BlockIsClear<kSkip>(colors + i, indicesAt(i), key))
-        PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), kBlock, w16, v16, key);
+  auto indicesAt = [indices](int i) { return kSkip == TRowSkip::Shown ? indices + i : indices; };
+  if constexpr (kSkip != TRowSkip::Keyed) {
+    PutSpan<kBlend, kSkip>(to, colors, indices, n, w16, v16, key);
+  } else {
+    auto clear = [&](int i) { return BlockIsClear<kSkip>(colors + i, indicesAt(i), key); };
+    for (int i = 0; i < n;) {
+      if (n - i >= kBlock && clear(i)) {
+        i += kBlock;
+        continue;
+      }
+      int end = std::min(i + kBlock, n);
+      while (n - end >= kBlock && !clear(end))
+        end += kBlock;
+      if (n - end < kBlock) end = n;
+      PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), end - i, w16, v16, key);
+      i = end;
+    }
   }
-  PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), n - i, w16, v16, key);
 }
 
 }  // namespace
 
 VELKOR_ROW_KERNEL void BlendRow(uint16_t* to, const uint16_t* colors, int n, int w, int v) {
-  PutRow<true, TSkip::None>(to, colors, nullptr, n, w, v, 0);
+  PutRow<true, TRowSkip::None>(to, colors, nullptr, n, w, v, 0);
 }
 
 VELKOR_ROW_KERNEL void CopyShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
                                     int n) {
-  PutRow<false, TSkip::Shown>(to, colors, indices, n, 0, 0, 0);
+  PutRow<false, TRowSkip::Shown>(to, colors, indices, n, 0, 0, 0);
 }
 
 VELKOR_ROW_KERNEL void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
                                      int n, int w, int v) {
-  PutRow<true, TSkip::Shown>(to, colors, indices, n, w, v, 0);
+  PutRow<true, TRowSkip::Shown>(to, colors, indices, n, w, v, 0);
 }
 
 VELKOR_ROW_KERNEL void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key) {
-  PutRow<false, TSkip::Keyed>(to, colors, nullptr, n, 0, 0, key);
+  PutRow<false, TRowSkip::Keyed>(to, colors, nullptr, n, 0, 0, key);
 }
 
 VELKOR_ROW_KERNEL void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v,
                                      uint16_t key) {
-  PutRow<true, TSkip::Keyed>(to, colors, nullptr, n, w, v, key);
+  PutRow<true, TRowSkip::Keyed>(to, colors, nullptr, n, w, v, key);
 }
 
 void GatherRow(const uint8_t* __restrict from, const int* __restrict column, int n,

@@ -17,6 +17,32 @@ void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
 void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key);
 void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v, uint16_t key);
 
+enum class TRowSkip { None, Shown, Keyed };
+
+// The element-wise work of every row: a plain loop that the compiler vectorises without changing
+// a bit of the result. indices is read only by a Shown row, key only by a Keyed one. Short rows
+// are cheaper written through it in place than through a kernel.
+template <bool kBlend, TRowSkip kSkip>
+[[gnu::always_inline]] inline void PutSpan(uint16_t* __restrict to,
+                                           const uint16_t* __restrict colors,
+                                           const uint8_t* __restrict indices, int n, uint16_t w,
+                                           uint16_t v, uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t s = colors[i], d = to[i];
+    uint16_t out = s;
+    if constexpr (kBlend) {
+      // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
+      const uint16_t r = static_cast<uint16_t>(w * (s >> 11) + v * (d >> 11)) >> 8;
+      const uint16_t g = static_cast<uint16_t>(w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
+      const uint16_t b = static_cast<uint16_t>(w * (s & 31) + v * (d & 31)) >> 8;
+      out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    }
+    if constexpr (kSkip == TRowSkip::Shown) out = indices[i] != 0 ? out : d;
+    if constexpr (kSkip == TRowSkip::Keyed) out = s != key ? out : d;
+    to[i] = out;
+  }
+}
+
 // colors[i] = palette[from[column[i]]] for i < n: a row of a scaled or rotated draw.
 void GatherRow(const uint8_t* from, const int* column, int n, const uint16_t* palette,
                uint16_t* colors);
