@@ -211,36 +211,23 @@ void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
 
 namespace {
 
-// How a row tells its transparent pixels: by their source indices (0), as the 1:1 draws do, or
-// by the key colour of a TKeyedPalette, as the scaled draws do.
-enum class TSkip { Indexed, Keyed };
-
-// Writes a row of looked-up colours: a short one (a tile's, a glyph's) in place, a longer one
-// through the row kernel that fits the draw. indices is read only by an indexed transparent row,
-// key only by a keyed one.
-template <bool kTransparent, bool kBlend, TSkip kSkip = TSkip::Indexed>
-void PutRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w, int v,
-            uint16_t key = 0) {
-  constexpr TRowSkip kRowSkip = !kTransparent           ? TRowSkip::None
-                                : kSkip == TSkip::Keyed ? TRowSkip::Keyed
-                                                        : TRowSkip::Shown;
+// Writes a row of a scaled draw, whose transparent pixels are those of its palette's key colour:
+// a short row in place, a longer one through the row kernel that fits the draw.
+template <bool kTransparent, bool kBlend>
+void PutKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v, uint16_t key) {
   constexpr int kShortRow = 32;
   if (n <= 0) return;
   if constexpr (!kTransparent && !kBlend) {
     std::memcpy(to, colors, static_cast<size_t>(n) * sizeof *to);
   } else if (n <= kShortRow) {
-    PutSpan<kBlend, kRowSkip>(to, colors, indices, n, static_cast<uint16_t>(w),
-                              static_cast<uint16_t>(v), key);
+    PutSpan<kBlend, kTransparent ? TRowSkip::Keyed : TRowSkip::None>(
+        to, colors, nullptr, n, static_cast<uint16_t>(w), static_cast<uint16_t>(v), key);
   } else if constexpr (!kTransparent) {
     BlendRow(to, colors, n, w, v);
-  } else if constexpr (kSkip == TSkip::Keyed && kBlend) {
-    BlendKeyedRow(to, colors, n, w, v, key);
-  } else if constexpr (kSkip == TSkip::Keyed) {
-    CopyKeyedRow(to, colors, n, key);
   } else if constexpr (kBlend) {
-    BlendShownRow(to, colors, indices, n, w, v);
+    BlendKeyedRow(to, colors, n, w, v, key);
   } else {
-    CopyShownRow(to, colors, indices, n);
+    CopyKeyedRow(to, colors, n, key);
   }
 }
 
@@ -384,14 +371,13 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
       const int64_t sy = sourceRect.Top + rowStep;
       Advance(rowStep, rowRest, stepWhole, stepRest, dh);
       if (sy < valid.Top || sy >= valid.Bottom) continue;
-      // An enlarged row repeats the previous source row: its indices and colours are
-      // gathered already.
+      // An enlarged row repeats the previous source row: its colours are gathered already.
       if (sy != gathered) {
         GatherRow(sheet.ScanLine(static_cast<int>(sy)), column, n, palette.Colors(), colors);
         gathered = sy;
       }
-      PutRow<P::kTransparent, P::kBlend, TSkip::Keyed>(ScanLine(y) + runStart, colors, nullptr, n,
-                                                       plot.w, plot.v, palette.Key());
+      PutKeyedRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, colors, n, plot.w, plot.v,
+                                              palette.Key());
     }
   });
 }
@@ -475,8 +461,8 @@ void TOrvaneBoard::RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& so
           for (int i = 0; i < count; ++i, su += du, sv += dv)
             colors[i] = table[pixels[(sv >> 16) * stride + (su >> 16)]];
         }
-        PutRow<P::kTransparent, P::kBlend, TSkip::Keyed>(to + k, colors, nullptr, count, plot.w,
-                                                         plot.v, palette.Key());
+        PutKeyedRow<P::kTransparent, P::kBlend>(to + k, colors, count, plot.w, plot.v,
+                                                palette.Key());
         k += count;
       }
     }
@@ -562,8 +548,8 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
           GatherRow(from, columns_.data(), mappedCount, palette.Colors(), rowColors);
           gathered = row;
         }
-        PutRow<P::kTransparent, P::kBlend, TSkip::Keyed>(
-            to + (left + i0), rowColors + (i0 - g0), nullptr, count, plot.w, plot.v, palette.Key());
+        PutKeyedRow<P::kTransparent, P::kBlend>(to + (left + i0), rowColors + (i0 - g0), count,
+                                                plot.w, plot.v, palette.Key());
         continue;
       }
       // Source column floor(sw × i / dw), stepped on without a division per pixel; i < dw keeps

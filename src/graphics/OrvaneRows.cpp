@@ -18,51 +18,43 @@ namespace {
 
 constexpr int kBlock = 16;
 
-// Whether a block of a transparent row shows nothing.
-template <TRowSkip kSkip>
-inline __attribute__((always_inline)) bool BlockIsClear(const uint16_t* colors,
-                                                        const uint8_t* indices, uint16_t key) {
-  if constexpr (kSkip == TRowSkip::Keyed) {
-    // Inside an image most blocks show their ends: those need no full look.
-    if (colors[0] != key || colors[kBlock - 1] != key) return false;
-    // Four colours to a 64-bit word.
-    uint64_t words[4];
-    std::memcpy(words, colors, sizeof words);
-    static_assert(kBlock == 16);
-    const uint64_t keys = key * uint64_t{0x0001000100010001};
-    return ((words[0] ^ keys) | (words[1] ^ keys) | (words[2] ^ keys) | (words[3] ^ keys)) == 0;
-  } else {
-    uint64_t half[2];
-    std::memcpy(half, indices, sizeof half);
-    return (half[0] | half[1]) == 0;
-  }
+// Whether a block of a keyed row shows nothing.
+[[gnu::always_inline]] inline bool BlockIsClear(const uint16_t* colors, uint16_t key) {
+  // Inside an image most blocks show their ends: those need no full look.
+  if (colors[0] != key || colors[kBlock - 1] != key) return false;
+  // Four colours to a 64-bit word.
+  static_assert(kBlock == 16);
+  uint64_t words[4];
+  std::memcpy(words, colors, sizeof words);
+  const uint64_t keys = key * uint64_t{0x0001000100010001};
+  return ((words[0] ^ keys) | (words[1] ^ keys) | (words[2] ^ keys) | (words[3] ^ keys)) == 0;
 }
 
-// A keyed row (a scaled draw's) goes in blocks, and a block that shows nothing (the empty corners
-// of a cell, the cleared half of a split picture) is passed over; each run of the other blocks,
-// with the row's tail, is one span (a loop of variable length, which the compiler vectorises
-// best). A 1:1 row rarely has whole blocks of index 0 and goes as one span. A Keyed row has no
-// indices (null).
-template <bool kBlend, TRowSkip kSkip>
-inline __attribute__((always_inline)) void PutRow(uint16_t* to, const uint16_t* colors,
-                                                  const uint8_t* indices, int n, int w, int v,
-                                                  uint16_t key) {
+// A keyed row goes in blocks, and a block that shows nothing (the empty corners of a cell, the
+// cleared half of a split picture) is passed over. A blended row writes each other block on its
+// own; an unblended one writes each run of them, with the row's tail, as one span: the compiler
+// unrolls a lone block of the short copy loop into scalar code before it could vectorise it.
+template <bool kBlend>
+[[gnu::always_inline]] inline void PutKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w,
+                                               int v, uint16_t key) {
   const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
-  auto indicesAt = [indices](int i) { return kSkip == TRowSkip::Shown ? indices + i : indices; };
-  if constexpr (kSkip != TRowSkip::Keyed) {
-    PutSpan<kBlend, kSkip>(to, colors, indices, n, w16, v16, key);
+  int i = 0;
+  if constexpr (kBlend) {
+    for (; i + kBlock <= n; i += kBlock)
+      if (!BlockIsClear(colors + i, key))
+        PutSpan<true, TRowSkip::Keyed>(to + i, colors + i, nullptr, kBlock, w16, v16, key);
+    PutSpan<true, TRowSkip::Keyed>(to + i, colors + i, nullptr, n - i, w16, v16, key);
   } else {
-    auto clear = [&](int i) { return BlockIsClear<kSkip>(colors + i, indicesAt(i), key); };
-    for (int i = 0; i < n;) {
-      if (n - i >= kBlock && clear(i)) {
+    while (i < n) {
+      if (n - i >= kBlock && BlockIsClear(colors + i, key)) {
         i += kBlock;
         continue;
       }
       int end = std::min(i + kBlock, n);
-      while (n - end >= kBlock && !clear(end))
+      while (n - end >= kBlock && !BlockIsClear(colors + end, key))
         end += kBlock;
       if (n - end < kBlock) end = n;
-      PutSpan<kBlend, kSkip>(to + i, colors + i, indicesAt(i), end - i, w16, v16, key);
+      PutSpan<false, TRowSkip::Keyed>(to + i, colors + i, nullptr, end - i, 0, 0, key);
       i = end;
     }
   }
@@ -71,26 +63,17 @@ inline __attribute__((always_inline)) void PutRow(uint16_t* to, const uint16_t* 
 }  // namespace
 
 VELKOR_ROW_KERNEL void BlendRow(uint16_t* to, const uint16_t* colors, int n, int w, int v) {
-  PutRow<true, TRowSkip::None>(to, colors, nullptr, n, w, v, 0);
-}
-
-VELKOR_ROW_KERNEL void CopyShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
-                                    int n) {
-  PutRow<false, TRowSkip::Shown>(to, colors, indices, n, 0, 0, 0);
-}
-
-VELKOR_ROW_KERNEL void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
-                                     int n, int w, int v) {
-  PutRow<true, TRowSkip::Shown>(to, colors, indices, n, w, v, 0);
+  PutSpan<true, TRowSkip::None>(to, colors, nullptr, n, static_cast<uint16_t>(w),
+                                static_cast<uint16_t>(v), 0);
 }
 
 VELKOR_ROW_KERNEL void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key) {
-  PutRow<false, TRowSkip::Keyed>(to, colors, nullptr, n, 0, 0, key);
+  PutKeyedRow<false>(to, colors, n, 0, 0, key);
 }
 
 VELKOR_ROW_KERNEL void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v,
                                      uint16_t key) {
-  PutRow<true, TRowSkip::Keyed>(to, colors, nullptr, n, w, v, key);
+  PutKeyedRow<true>(to, colors, n, w, v, key);
 }
 
 void GatherRow(const uint8_t* __restrict from, const int* __restrict column, int n,

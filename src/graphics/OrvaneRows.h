@@ -1,6 +1,6 @@
-// The row kernels that every sheet draw on a board ends in: a row of colours looked up in a
-// sheet's RGB565 table is blended by opacity and has its transparent pixels left out. Rows go
-// through these few functions so that their loops are vectorised once, in one place.
+// The rows that every sheet draw on a board ends in: a row of colours looked up in a sheet's
+// RGB565 table is blended by opacity and has its transparent pixels left out. One element-wise
+// loop does it for all; the long rows of scaled draws go through a few kernels built from it.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,17 @@ namespace velkor {
 
 // Blending a colour s over d with weights w = opacity + 1 and v = 257 − w gives each field
 // (w × s + v × d) >> 8. The transparent pixels of a row are known by their source index 0
-// ("Shown": indices given) or by a key colour that only index 0 looks up to ("Keyed").
+// ("Shown": indices given) or by a key colour that only index 0 looks up to ("Keyed", see
+// TKeyedPalette). The kernels take the long rows of the scaled draws.
 void BlendRow(uint16_t* to, const uint16_t* colors, int n, int w, int v);
-void CopyShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n);
-void BlendShownRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w,
-                   int v);
 void CopyKeyedRow(uint16_t* to, const uint16_t* colors, int n, uint16_t key);
 void BlendKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v, uint16_t key);
 
 enum class TRowSkip { None, Shown, Keyed };
 
 // The element-wise work of every row: a plain loop that the compiler vectorises without changing
-// a bit of the result. indices is read only by a Shown row, key only by a Keyed one. Short rows
-// are cheaper written through it in place than through a kernel.
+// a bit of the result. indices is read only by a Shown row, key only by a Keyed one. Short rows,
+// and the 1:1 rows, are cheaper written through it in place than through a kernel.
 template <bool kBlend, TRowSkip kSkip>
 [[gnu::always_inline]] inline void PutSpan(uint16_t* __restrict to,
                                            const uint16_t* __restrict colors,
