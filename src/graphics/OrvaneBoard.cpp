@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/OrvaneRows.h"
 #include "graphics/OrvaneSheet.h"
 #include "shell/FloorDivision.h"
 
@@ -196,6 +197,11 @@ double TOrvaneBoard::CosTable(int index) {
   return Trig().cos[Mod256(index)];
 }
 
+uint16_t* TOrvaneBoard::WorkColors(size_t n) {
+  if (workColors_.size() < n) workColors_.resize(n);
+  return workColors_.data();
+}
+
 void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
   if (sheet.Brightness != Brightness) {
     sheet.Brightness = Brightness;
@@ -205,30 +211,41 @@ void TOrvaneBoard::PrepareSheet(TOrvaneSheet& sheet) const {
 
 namespace {
 
-// Writes looked-up colours onto a board row: the blend and the transparency select are plain
-// element-wise work that the compiler vectorises without changing a bit of the result.
-// indices gives each colour's source index, read only to skip index 0 of a transparent sheet.
+// Writes a row of a scaled draw, whose transparent pixels are those of its palette's key colour:
+// a short row in place, a longer one through the row kernel that fits the draw.
 template <bool kTransparent, bool kBlend>
-void PutRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices, int n, int w, int v) {
-  const uint16_t w16 = static_cast<uint16_t>(w), v16 = static_cast<uint16_t>(v);
-  for (int i = 0; i < n; ++i) {
-    const uint16_t s = colors[i], d = to[i];
-    uint16_t out = s;
-    if constexpr (kBlend) {
-      // Every product sum stays below 257 × 63, so 16-bit lanes hold it exactly.
-      const uint16_t r = static_cast<uint16_t>(w16 * (s >> 11) + v16 * (d >> 11)) >> 8;
-      const uint16_t g = static_cast<uint16_t>(w16 * ((s >> 5) & 63) + v16 * ((d >> 5) & 63)) >> 8;
-      const uint16_t b = static_cast<uint16_t>(w16 * (s & 31) + v16 * (d & 31)) >> 8;
-      out = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-    }
-    if constexpr (kTransparent) out = indices[i] != 0 ? out : d;
-    to[i] = out;
+void PutKeyedRow(uint16_t* to, const uint16_t* colors, int n, int w, int v, uint16_t key) {
+  constexpr int kShortRow = 32;
+  if (n <= 0) return;
+  if constexpr (!kTransparent && !kBlend) {
+    std::memcpy(to, colors, static_cast<size_t>(n) * sizeof *to);
+  } else if (n <= kShortRow) {
+    PutSpan<kBlend, kTransparent ? TRowSkip::Keyed : TRowSkip::None>(
+        to, colors, nullptr, n, static_cast<uint16_t>(w), static_cast<uint16_t>(v), key);
+  } else if constexpr (!kTransparent) {
+    BlendRow(to, colors, n, w, v);
+  } else if constexpr (kBlend) {
+    BlendKeyedRow(to, colors, n, w, v, key);
+  } else {
+    CopyKeyedRow(to, colors, n, key);
   }
 }
 
-// One row of a 1:1 draw. The palette look-up goes first into a small buffer, then PutRow.
+// Writes a row of a 1:1 draw. Such rows are mostly short (tiles, glyphs, weather pieces), where
+// a call to a kernel costs more than it saves; kept out of line, so that Draw's row loop stays
+// small.
 template <bool kTransparent, bool kBlend>
-void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, int w, int v) {
+[[gnu::noinline]] void PutIndexedRow(uint16_t* to, const uint16_t* colors, const uint8_t* indices,
+                                     int n, int w, int v) {
+  PutSpan<kBlend, kTransparent ? TRowSkip::Shown : TRowSkip::None>(
+      to, colors, indices, n, static_cast<uint16_t>(w), static_cast<uint16_t>(v), 0);
+}
+
+// One row of a 1:1 draw. The palette look-up goes first into a small buffer, then the row.
+// Inside its caller's row loop the short unblended rows of map tiles cost the least.
+template <bool kTransparent, bool kBlend>
+[[gnu::always_inline]] inline void DrawRow(uint16_t* to, const uint8_t* from, int n,
+                                           const uint16_t* palette, int w, int v) {
   // Short unblended rows (map tiles and their quarters are 16 and 8 pixels wide) go straight
   // from the palette to the board: the buffered form below only pays off on long rows.
   if constexpr (!kBlend) {
@@ -248,7 +265,7 @@ void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, 
     const uint8_t* f = from + start;
     for (int i = 0; i < count; ++i)
       source[i] = palette[f[i]];
-    PutRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
+    PutIndexedRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
   }
 }
 
@@ -323,7 +340,8 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
   const int y1 = static_cast<int>(std::min<int64_t>(bottom, height_));
   if (x0 >= x1 || y0 >= y1 || valid.IsEmpty()) return;
   // The column map, computed once; -1 marks a column whose source lies off the sheet.
-  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  std::vector<int>& columns = columns_;
+  columns.resize(static_cast<size_t>(x1 - x0));
   {
     int64_t step = static_cast<int64_t>(__int128{x0 - left} * sw / dw);
     int64_t rest = static_cast<int64_t>(__int128{x0 - left} * sw % dw);
@@ -339,35 +357,27 @@ void TOrvaneBoard::StretchDraw64(int64_t left, int64_t top, int64_t right, int64
   const auto last = std::find_if(first, columns.end(), [](int c) { return c < 0; });
   if (first == last) return;
   const int runStart = x0 + static_cast<int>(first - columns.begin());
-  const size_t n = static_cast<size_t>(last - first);
-  std::vector<uint8_t> row(n);
-  std::vector<uint16_t> colors(n);
+  const int n = static_cast<int>(last - first);
+  const int* column = &*first;
+  uint16_t* colors = WorkColors(static_cast<size_t>(n));
   int64_t gathered = -1;
   int64_t rowStep = static_cast<int64_t>(__int128{y0 - top} * sh / dh);
   int64_t rowRest = static_cast<int64_t>(__int128{y0 - top} * sh % dh);
   const int64_t stepWhole = sh / dh, stepRest = sh % dh;
   WithPlot(sheet, [&](auto plot) {
     using P = decltype(plot);
+    const TKeyedPalette palette(plot.palette, P::kTransparent);
     for (int y = y0; y < y1; ++y) {
       const int64_t sy = sourceRect.Top + rowStep;
       Advance(rowStep, rowRest, stepWhole, stepRest, dh);
       if (sy < valid.Top || sy >= valid.Bottom) continue;
-      // An enlarged row repeats the previous source row: its indices and colours are
-      // gathered already.
+      // An enlarged row repeats the previous source row: its colours are gathered already.
       if (sy != gathered) {
-        const uint8_t* from = sheet.ScanLine(static_cast<int>(sy));
-        const int* __restrict column = &*first;
-        uint8_t* __restrict indices = row.data();
-        uint16_t* __restrict looked = colors.data();
-        for (size_t i = 0; i < n; ++i) {
-          const uint8_t index = from[column[i]];
-          indices[i] = index;
-          looked[i] = plot.palette[index];
-        }
+        GatherRow(sheet.ScanLine(static_cast<int>(sy)), column, n, palette.Colors(), colors);
         gathered = sy;
       }
-      PutRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, colors.data(), row.data(),
-                                         static_cast<int>(n), plot.w, plot.v);
+      PutKeyedRow<P::kTransparent, P::kBlend>(ScanLine(y) + runStart, colors, n, plot.w, plot.v,
+                                              palette.Key());
     }
   });
 }
@@ -410,10 +420,21 @@ void TOrvaneBoard::RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& so
   const double ox = sourceRect.Left + hw, oy = sourceRect.Top + hh;
   const int64_t uLo = int64_t{valid.Left} << 16, uHi = int64_t{valid.Right} << 16;
   const int64_t vLo = int64_t{valid.Top} << 16, vHi = int64_t{valid.Bottom} << 16;
+  const uint8_t* const pixels = sheet.ScanLine(0);
+  const int64_t stride = sheet.Width();
+  // On a sheet under 2^15 pixels each way (any real image) every position inside it fits 32 bits:
+  // a row's sheet offsets are then worked out in a loop the compiler vectorises, and only the
+  // look-ups go one by one.
+  constexpr int64_t kNarrowLimit = int64_t{1} << 15, kStepLimit = int64_t{1} << 31;
+  const bool narrow = sheet.Width() < kNarrowLimit && sheet.Height() < kNarrowLimit &&
+                      du > -kStepLimit && du < kStepLimit && dv > -kStepLimit && dv < kStepLimit;
   WithPlot(sheet, [&](auto plot) {
     using P = decltype(plot);
+    const TKeyedPalette palette(plot.palette, P::kTransparent);
+    const uint16_t* const table = palette.Colors();
     constexpr int kChunk = 256;
-    uint8_t indices[kChunk];
+    uint16_t colors[kChunk];
+    int offsets[kChunk];
     for (int row = top; row < bottom; ++row) {
       const double ddx = left + 0.5 - x, ddy = row + 0.5 - y;
       const int64_t u = Trunc64(((ddx * cs + ddy * sn) / zoom + ox) * 65536);
@@ -429,9 +450,19 @@ void TOrvaneBoard::RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& so
       uint16_t* to = ScanLine(row) + left;
       for (int64_t k = first; k <= last;) {
         const int count = static_cast<int>(std::min<int64_t>(kChunk, last - k + 1));
-        for (int i = 0; i < count; ++i, su += du, sv += dv)
-          indices[i] = sheet.ScanLine(static_cast<int>(sv >> 16))[su >> 16];
-        DrawRow<P::kTransparent, P::kBlend>(to + k, indices, count, plot.palette, plot.w, plot.v);
+        if (narrow) {
+          RotatedOffsets(static_cast<int32_t>(su), static_cast<int32_t>(sv),
+                         static_cast<int32_t>(du), static_cast<int32_t>(dv),
+                         static_cast<int32_t>(stride), count, offsets);
+          GatherRow(pixels, offsets, count, table, colors);
+          su += count * du;
+          sv += count * dv;
+        } else {
+          for (int i = 0; i < count; ++i, su += du, sv += dv)
+            colors[i] = table[pixels[(sv >> 16) * stride + (su >> 16)]];
+        }
+        PutKeyedRow<P::kTransparent, P::kBlend>(to + k, colors, count, plot.w, plot.v,
+                                                palette.Key());
         k += count;
       }
     }
@@ -450,6 +481,8 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
   // most 2^24 pixels wide or high). A shift at its own limit of 2^38 moves a whole row off.
   static constexpr int64_t kLimit = int64_t{1} << 36;
   static constexpr int64_t kShiftLimit = int64_t{1} << 38;
+  // Wider than any picture on any board; past it the columns are stepped row by row.
+  static constexpr int64_t kMappedColumns = 8192;
   auto edge = [](double v) { return std::clamp(Trunc64(v), -kLimit, kLimit); };
   const int64_t sw = src.Width(), sh = src.Height();
   const double destLeft = x - std::trunc(halfWidth * zoom);
@@ -466,11 +499,32 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
   const int64_t visibleDest = ye - ys;
   const int64_t visibleSource = std::max<int64_t>(endSource - firstSource, 1);
   const int64_t lastSource = std::max(endSource - 1, firstSource);
+  const int64_t whole = sw / dw, part = sw % dw;
+  // The columns that some row can bring onto the board, whatever its shift. Unless the zoom is
+  // absurd they are few: their source columns are then mapped once, and each source row is
+  // looked up once for all the board rows that repeat it.
+  const int64_t slack =
+      Trunc64(std::min(std::fabs(zoom * amplitude), static_cast<double>(kShiftLimit))) + 1;
+  const int64_t g0 = std::max<int64_t>(0, -dl - slack);
+  const int64_t g1 = std::min<int64_t>(dw, width_ - dl + slack);
+  if (g0 >= g1) return;
+  const bool mapped = sw != dw && g1 - g0 <= kMappedColumns;
+  const int mappedCount = mapped ? static_cast<int>(g1 - g0) : 0;
+  uint16_t* rowColors = WorkColors(static_cast<size_t>(mappedCount));
+  if (mapped) {
+    columns_.resize(static_cast<size_t>(mappedCount));
+    int64_t column = sw * g0 / dw, rest = sw * g0 % dw;
+    for (int k = 0; k < mappedCount; ++k) {
+      columns_[static_cast<size_t>(k)] = static_cast<int>(column);
+      Advance(column, rest, whole, part, dw);
+    }
+  }
   WithPlot(sheet, [&](auto plot) {
     using P = decltype(plot);
     constexpr int kChunk = 256;
     uint8_t indices[kChunk];
-    const int64_t whole = sw / dw, part = sw % dw;
+    const TKeyedPalette palette(plot.palette, P::kTransparent && mapped);
+    int64_t gathered = -1;
     for (int64_t q = 0; q < visibleDest; ++q) {
       const int64_t row = std::min((ys + q - dt) * sh / dh, lastSource);
       const int index = Mod256(phase + visibleSource * q * 256 / visibleDest / period);
@@ -483,18 +537,33 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
       const uint8_t* from = sheet.ScanLine(static_cast<int>(src.Top + row)) + src.Left;
       uint16_t* to = ScanLine(static_cast<int>(ys + q));
       if (i0 >= i1) continue;
+      const int count = static_cast<int>(i1 - i0);
+      if (sw == dw) {  // unscaled: the row is a 1:1 row
+        DrawRow<P::kTransparent, P::kBlend>(to + (left + i0), from + i0, count, plot.palette,
+                                            plot.w, plot.v);
+        continue;
+      }
+      if (mapped) {
+        if (row != gathered) {
+          GatherRow(from, columns_.data(), mappedCount, palette.Colors(), rowColors);
+          gathered = row;
+        }
+        PutKeyedRow<P::kTransparent, P::kBlend>(to + (left + i0), rowColors + (i0 - g0), count,
+                                                plot.w, plot.v, palette.Key());
+        continue;
+      }
       // Source column floor(sw × i / dw), stepped on without a division per pixel; i < dw keeps
       // it below sw.
       int64_t column = sw * i0 / dw, rest = sw * i0 % dw;
       for (int64_t i = i0; i < i1;) {
-        const int count = static_cast<int>(std::min<int64_t>(kChunk, i1 - i));
-        for (int k = 0; k < count; ++k) {
+        const int chunk = static_cast<int>(std::min<int64_t>(kChunk, i1 - i));
+        for (int k = 0; k < chunk; ++k) {
           indices[k] = from[column];
           Advance(column, rest, whole, part, dw);
         }
-        DrawRow<P::kTransparent, P::kBlend>(to + (left + i), indices, count, plot.palette, plot.w,
+        DrawRow<P::kTransparent, P::kBlend>(to + (left + i), indices, chunk, plot.palette, plot.w,
                                             plot.v);
-        i += count;
+        i += chunk;
       }
     }
   });

@@ -76,8 +76,14 @@ class TOrvaneBoard {
   void StretchDraw64(int64_t left, int64_t top, int64_t right, int64_t bottom, TOrvaneSheet& sheet,
                      const TRect& sourceRect);
 
+  // Work space for the scaled draws (a column map and a row of colours), kept so that drawing
+  // allocates nothing once it has grown to the widest row drawn.
+  uint16_t* WorkColors(size_t n);
+
   int width_ = 0, height_ = 0;
   std::vector<uint16_t> pixels_;
+  std::vector<int> columns_;
+  std::vector<uint16_t> workColors_;
 };
 
 }  // namespace velkor

@@ -103,6 +103,21 @@ void TOrvaneSheet::UpdatePalette() {
   const int ts = std::clamp(OwnColor.Gray + ScreenColor.Gray - 100, 0, 200);
   const Flash flashes[2] = {ClampedFlash(OwnColor), ClampedFlash(ScreenColor)};
   const int bright = std::clamp(Brightness, 0, 200);
+  // Tone, flash and brightness treat each channel on its own, so they are worked out once per
+  // channel value into a table; only the saturation step mixes the channels of an entry. After
+  // it red and blue lie in 0..31 and green in 0..63.
+  uint8_t red[32], green[64], blue[32];
+  auto fill = [&](uint8_t* table, int size, int tone, int max, auto flashColour) {
+    for (int c = 0; c < size; ++c) {
+      int v = Tone(c, tone, max);
+      for (const Flash& f : flashes)
+        if (f.level >= 1) v = (f.level * flashColour(f) + (32 - f.level) * v) >> 5;
+      table[c] = static_cast<uint8_t>(Tone(v, bright, max));
+    }
+  };
+  fill(red, 32, tr, 31, [](const Flash& f) { return f.red; });
+  fill(green, 64, tg, 63, [](const Flash& f) { return 2 * f.green; });
+  fill(blue, 32, tb, 31, [](const Flash& f) { return f.blue; });
   for (int i = 0; i < 256; ++i) {
     int r = Palette[i].Red >> 3, g = Palette[i].Green >> 2, b = Palette[i].Blue >> 3;
     if (ts < 100) {
@@ -116,19 +131,7 @@ void TOrvaneSheet::UpdatePalette() {
       g = std::clamp((h * g + l * (3 * g - 4 * e)) / 100, 0, 63);
       b = std::clamp((h * b + l * (3 * b - 2 * e)) / 100, 0, 31);
     }
-    r = Tone(r, tr, 31);
-    g = Tone(g, tg, 63);
-    b = Tone(b, tb, 31);
-    for (const Flash& f : flashes) {
-      if (f.level < 1) continue;
-      r = (f.level * f.red + (32 - f.level) * r) >> 5;
-      g = (f.level * 2 * f.green + (32 - f.level) * g) >> 5;
-      b = (f.level * f.blue + (32 - f.level) * b) >> 5;
-    }
-    r = Tone(r, bright, 31);
-    g = Tone(g, bright, 63);
-    b = Tone(b, bright, 31);
-    Palette16[i] = static_cast<uint16_t>(r * 2048 + g * 32 + b);
+    Palette16[i] = static_cast<uint16_t>(red[r] * 2048 + green[g] * 32 + blue[b]);
   }
 }
 
