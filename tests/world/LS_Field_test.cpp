@@ -265,7 +265,9 @@ TEST_F(FieldGame, TransfersAsThePlayerSeesThem) {
       pictures.insert(p["id"].get<int>());
     EXPECT_EQ(pictures.count(3), c.picture3 ? 1u : 0u);
     EXPECT_EQ(pictures.count(1500), c.picture1500 ? 1u : 0u);
-    if (!c.arrival.empty()) EXPECT_FALSE(mapTwoShown);
+    if (!c.arrival.empty()) {
+      EXPECT_FALSE(mapTwoShown);
+    }
   }
 }
 
@@ -398,10 +400,11 @@ TEST_F(FieldGame, OnlyAMessageThatFollowsDirectlyOpensWithoutTheAnimation) {
     };
     ASSERT_EQ(Play(g, 240), 0);
     ASSERT_GE(openStep, 0) << "the second message was not seen";
-    if (c.animated)
+    if (c.animated) {
       EXPECT_LT(openStep, 8);
-    else
+    } else {
       EXPECT_EQ(openStep, 8);
+    }
   }
 }
 
