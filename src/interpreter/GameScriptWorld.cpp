@@ -60,6 +60,11 @@ void TGameScriptWorld::FinishInn(bool stay) {
   if (GamePartyInfo) GamePartyInfo->LoseGold(price);
   if (GameField) GameField->RunInn();
 }
+bool TGameScriptWorld::CheckPartyDefeated() {
+  if (!GameField) return false;
+  GameField->CheckPartyDefeated();
+  return true;
+}
 int TGameScriptWorld::PoolCount() const {
   return MessagePool ? MessagePool->Count() : 0;
 }

@@ -22,6 +22,7 @@ class TGameScriptWorld : public TEmptyScriptWorld {
   std::string TakePoolLine() override;
   bool InnPending() const override;
   void FinishInn(bool stay) override;
+  bool CheckPartyDefeated() override;
 
   int EventCount() const override;
   int32_t EventIdAt(int index) const override;

@@ -177,6 +177,7 @@ void ChangeVehicleGraphic(TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventS
 
 void CheckPartyDefeated() {
   if (!OnMap() || !GamePartyInfo || GamePartyInfo->MemberCount() == 0) return;
+  if (ScriptWorld && ScriptWorld->CheckPartyDefeated()) return;
   for (int i = 0; i < GamePartyInfo->MemberCount(); ++i) {
     const TLcfgPlayerItem* hero = GamePartyInfo->Member(i);
     if (hero && hero->Hp > 0 && !hero->HasCondition(kDeathCondition)) return;

@@ -37,6 +37,9 @@ class TScriptWorld {
   // and runs the stay when the answer was stay.
   virtual bool InnPending() const { return false; }
   virtual void FinishInn(bool /*stay*/) {}
+  // The wipe-out check after a command changed hit points or conditions, where the game's field
+  // does it (an open message closes first); false leaves it to the commands.
+  virtual bool CheckPartyDefeated() { return false; }
 
   // Map events in list order. An event that is not active has been erased (or has no page).
   virtual int EventCount() const = 0;

@@ -120,11 +120,15 @@ void TLcfFieldScene::Update() {
   if (!Entered) {
     Step("fade in");
     Entered = true;
-    if (!Trace) FadeIn(10);
+    FadeIn(10);
   }
-  Step("parallel common events");
+  Step("continuation mark");
+  // A message that comes later than the frame its predecessor began closing in opens anew.
+  if (GameMessage && GameMessage->CloseStep > 0) GameMessage->Shown = false;
+  Step("updated flags");
   for (int i = 0; i < GameMap->CharacterCount(); ++i)
     GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
+  Step("parallel common events");
   if (GameCommonEvents) GameCommonEvents->UpdateParallel();
   Step("characters");
   for (int i = 0; i < GameMap->CharacterCount(); ++i) {
@@ -147,9 +151,9 @@ void TLcfFieldScene::Update() {
   ProcessTransfer();
   Step("force draw");
   if (GameMessage && GameMessage->CloseStep == 7) ForceDraw = true;
-  Step("scene change");
   if (GameSystem->Scene != 0) {
-    if (!Trace) FadeOut(10);
+    Step("fade out");
+    FadeOut(10);
     Entered = false;
   }
 }
@@ -165,6 +169,21 @@ void TLcfFieldScene::Draw() {
   TOrvaneBoard& board = GameDraw->Board();
   board.FillRect(board.BoundsRect(), 0, 0, 0);
   if (!HasMap()) return;
+  DrawGameMap(board, ChipSet, CharSets);
+  const bool messageOpen = GameMessage && GameMessage->IsVisible();
+  if (messageOpen) GameMessage->Draw(board);
+  TLcfSystemGraphic* graphic = GameSystem->Graphic.get();
+  if (graphic && GamePartyInfo) {
+    // The timers move to the bottom while the message window covers the top.
+    const int y = messageOpen && GameMessage->Position == 0 ? 220 : 4;
+    for (int timer = 1; timer <= 2; ++timer)
+      if (const TLcfPartyTimer* t = GamePartyInfo->Timer(timer); t && t->Visible && t->Running)
+        graphic->DrawTimer(board, timer == 1 ? 4 : 276, y, t->Frames);
+    if (DataBase && DataBase->System.ShowFrame == 1) graphic->DrawScreenFrame(board);
+  }
+}
+
+void DrawGameMap(TOrvaneBoard& board, TLcfChipSetGraphic& chipSet, TLcfCharSetGraphic& charSets) {
   TMapView view;
   view.ScrollX = GameMap->ScrollX;
   view.ScrollY = GameMap->ScrollY;
@@ -179,27 +198,16 @@ void TLcfFieldScene::Draw() {
   view.Underlay = &panorama;
   TCharacterCanvas canvas;
   canvas.Board = &board;
-  canvas.CharSets = &CharSets;
-  canvas.Tiles = &ChipSet;
+  canvas.CharSets = &charSets;
+  canvas.Tiles = &chipSet;
   canvas.ShakeX = view.ShakeX;
   canvas.ShakeY = view.ShakeY;
   canvas.Screen = view.Screen;
   canvas.FrameCount = view.FrameCount;
-  DrawMapWithCharacters(canvas, ChipSet, *GameMap, view);
+  DrawMapWithCharacters(canvas, chipSet, *GameMap, view);
   GameScreen->DrawWeather(board);
   GamePicture->DrawAll(board, PictureScreenOf(*GameScreen));
   GameScreen->DrawAnimation(board);
-  const bool messageOpen = GameMessage && GameMessage->IsVisible();
-  if (messageOpen) GameMessage->Draw(board);
-  TLcfSystemGraphic* graphic = GameSystem->Graphic.get();
-  if (graphic && GamePartyInfo) {
-    // The timers move to the bottom while the message window covers the top.
-    const int y = messageOpen && GameMessage->Position == 0 ? 220 : 4;
-    for (int timer = 1; timer <= 2; ++timer)
-      if (const TLcfPartyTimer* t = GamePartyInfo->Timer(timer); t && t->Visible && t->Running)
-        graphic->DrawTimer(board, timer == 1 ? 4 : 276, y, t->Frames);
-    if (DataBase && DataBase->System.ShowFrame == 1) graphic->DrawScreenFrame(board);
-  }
 }
 
 void TLcfFieldScene::RequestTransfer(int mapId, int x, int y, int direction) {

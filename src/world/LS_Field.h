@@ -92,6 +92,10 @@ class TLcfFieldScene : public TLcfScene {
 // total (already including this step) and the map's encounter steps; 0 when steps is 0.
 double EncounterChance(int terrainPercent, int64_t total, int steps);
 
+// The map of the game state as the field shows it under its windows: tiles, characters,
+// weather, pictures and the map's battle animation, in the screen's tone, flash and shake.
+void DrawGameMap(TOrvaneBoard& board, TLcfChipSetGraphic& chipSet, TLcfCharSetGraphic& charSets);
+
 // The field while the game has one; the interpreters and other scenes reach it here.
 extern TLcfFieldScene* GameField;
 

@@ -29,6 +29,7 @@
 #include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 
 namespace velkor {
 
@@ -85,30 +86,7 @@ class TMapTestScene : public TLcfScene {
   void Draw() override {
     TOrvaneBoard& board = GameDraw->Board();
     board.FillRect(board.BoundsRect(), 0, 0, 0);
-    TMapView view;
-    view.ScrollX = GameMap->ScrollX;
-    view.ScrollY = GameMap->ScrollY;
-    view.ShakeX = GameScreen->ShakeX;
-    view.ShakeY = GameScreen->ShakeY;
-    view.FrameCount = GameSystem->FrameCount;
-    TScreenTone tone = GameScreen->CurrentTone();
-    TScreenFlash flash = GameScreen->CurrentFlash();
-    view.Screen = {tone.Red,  tone.Green,  tone.Blue,  tone.Gray,
-                   flash.Red, flash.Green, flash.Blue, flash.Level};
-    TPanoramaUnderlay panorama(*GamePanorama, view);
-    view.Underlay = &panorama;
-    TCharacterCanvas canvas;
-    canvas.Board = &board;
-    canvas.CharSets = &charSets_;
-    canvas.Tiles = &chipSet_;
-    canvas.ShakeX = view.ShakeX;
-    canvas.ShakeY = view.ShakeY;
-    canvas.Screen = view.Screen;
-    canvas.FrameCount = view.FrameCount;
-    DrawMapWithCharacters(canvas, chipSet_, *GameMap, view);
-    GameScreen->DrawWeather(board);
-    GamePicture->DrawAll(board, PictureScreenOf(*GameScreen));
-    GameScreen->DrawAnimation(board);
+    DrawGameMap(board, chipSet_, charSets_);
     if (GameMessage->IsVisible()) GameMessage->Draw(board);
   }
 
