@@ -1,6 +1,6 @@
-// The party boards, rides and leaves the boat, the ship and the airship on small built games
-// played headless with scripted keys; the dump of the party, the vehicles and the system state
-// is read back at chosen ticks.
+// The party boards, rides and leaves the boat, the ship and the airship, and teleports to
+// another map, on small built games played headless with scripted keys; the dump of the party,
+// the vehicles, the events and the system state is read back at chosen ticks.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -298,6 +298,69 @@ TEST(Vehicles, TheAirshipLandsOnlyWhereTheTerrainAllowsAndNoEventStands) {
       EXPECT_EQ(airship["raised"], 16);
     }
   }
+}
+
+// The fade-in and the teleport's erase and show transitions all take frames of the run.
+constexpr int kTransferFrames = 150;
+
+// Map 2 with its event 1 standing at (8, 8), a page that needs the decision key.
+void AddSecondMap(GameBuilder& game) {
+  game.Map(2);
+  game.AddEvent(2, 8, 8, {{10110, 0, "Here", {}}}, 0);
+}
+
+const nlohmann::json& FirstEvent(const nlohmann::json& state) {
+  return state["events"][0];
+}
+
+TEST(Travel, TheMainInterpreterTeleportsInsideTheCommandAndLosesItsMapEvent) {
+  VehicleGame g({0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+  AddSecondMap(g.game);
+  // Erasing "this event" after the teleport finds no event: map 2's event 1 stays.
+  g.game.AddEvent(1, 0, 0, {{10810, 0, "", {2, 3, 4, 2}}, {12320, 0, "", {}}}, 3);
+  const auto dumps = Play(g.game, "", kTransferFrames);
+  ASSERT_TRUE(dumps.count(-1));
+  const nlohmann::json& end = dumps.at(-1);
+  EXPECT_EQ(Figure(end)["MapId"], 2);
+  EXPECT_EQ(Figure(end)["X"], 3);
+  EXPECT_EQ(Figure(end)["Y"], 4);
+  EXPECT_EQ(Figure(end)["Facing"], 1);
+  ASSERT_EQ(end["events"].size(), 1u);
+  EXPECT_EQ(FirstEvent(end)["active"], true);
+  EXPECT_EQ(end["field"]["transfer"]["pending"], false);
+}
+
+TEST(Travel, AParallelTeleportWaitsForTheRestOfTheFieldUpdate) {
+  VehicleGame g({0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+  AddSecondMap(g.game);
+  g.game.AddEvent(1, 0, 0, {{10810, 0, "", {2, 3, 4, 0}}, {12320, 0, "", {}}}, 4);
+  // Later in the list: it still runs on map 1 in the frame of the teleport.
+  g.game.AddEvent(1, 1, 0, {{10220, 0, "", {0, 2, 2, 0, 0, 7}}, {12320, 0, "", {}}}, 4);
+  const auto dumps = Play(g.game, "", kTransferFrames);
+  ASSERT_TRUE(dumps.count(-1));
+  const nlohmann::json& end = dumps.at(-1);
+  EXPECT_EQ(Figure(end)["MapId"], 2);
+  EXPECT_EQ(end["system"]["variables"]["values"]["2"], 7);
+  EXPECT_EQ(FirstEvent(end)["active"], true);
+}
+
+TEST(Travel, MovingTheRiddenBoatToAnotherMapIsATransfer) {
+  VehicleGame g({1, 5, 8}, {0, 0, 0}, {0, 0, 0});
+  AddSecondMap(g.game);
+  g.game.AddEvent(1, 0, 0,
+                  {{10840, 0, "", {}}, {10850, 0, "", {0, 0, 2, 4, 6, 0}}, {12320, 0, "", {}}}, 3);
+  const auto dumps = Play(g.game, "", kTransferFrames);
+  ASSERT_TRUE(dumps.count(-1));
+  const nlohmann::json& end = dumps.at(-1);
+  EXPECT_EQ(Figure(end)["MapId"], 2);
+  EXPECT_EQ(Figure(end)["X"], 4);
+  EXPECT_EQ(Figure(end)["Y"], 6);
+  EXPECT_EQ(Figure(end)["Aboard"], true);
+  EXPECT_EQ(end["vehicles"][0]["MapId"], 2);
+  EXPECT_EQ(end["vehicles"][0]["X"], 4);
+  EXPECT_EQ(end["map"]["id"], 2);
+  // The script's own event is gone with its map: the erase after it touches nothing.
+  EXPECT_EQ(FirstEvent(end)["active"], true);
 }
 
 }  // namespace
