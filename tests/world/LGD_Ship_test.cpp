@@ -183,6 +183,33 @@ TEST_F(VehicleRide, ATeleportLeavesTheBoatWhereItIs) {
   EXPECT_EQ(ships[0].Y, 8);
 }
 
+TEST_F(VehicleRide, VehicleStatesFromASaveComeBackIntoRange) {
+  // A party on a fifth kind of vehicle, aboard and flying: no vehicle at all.
+  TLcfgParty saved;
+  saved.VehicleKind = 7;
+  saved.Aboard = saved.Boarding = saved.Leaving = saved.Flying = 1;
+  TLcfgParty read;
+  read.LoadFromBytes(saved.SaveToBytes());
+  EXPECT_EQ(read.VehicleKind, 0);
+  EXPECT_FALSE(read.Aboard || read.Boarding || read.Leaving || read.Flying);
+  // A ship saved as an airship is the ship; counters outside 0..256 are brought in.
+  TLcfgShip wrong(TLcfgShip::kAirship);
+  wrong.Rising = -3;
+  wrong.Landing = 900;
+  TLcfgShip ship(TLcfgShip::kShip);
+  ship.LoadFromBytes(wrong.SaveToBytes());
+  EXPECT_EQ(ship.VehicleKind, TLcfgShip::kShip);
+  EXPECT_EQ(ship.Rising, 0);
+  EXPECT_EQ(ship.Landing, 256);
+  // A counter off the step of 8 still ends: 5 is over after one frame.
+  party.SetPosition(1, 2, 3);
+  ASSERT_TRUE(party.BoardOrLeave());
+  ships[2].Rising = 5;
+  w.Frame();
+  EXPECT_EQ(ships[2].Rising, 0);
+  EXPECT_FALSE(party.VehicleBusy());
+}
+
 TEST(TeleportList, TargetsAreKeyedByMapAndTheEscapeItemStays) {
   TLcfgTeleport list;
   list.AddTarget(3, 1, 1, false, 0);
