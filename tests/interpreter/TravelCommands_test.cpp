@@ -10,6 +10,7 @@
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
 #include "support/FakeScriptWorld.h"
+#include "support/ScriptRunner.h"
 #include "support/VehicleWorld.h"
 #include "support/WorldFixture.h"
 #include "world/LGD_Party.h"
@@ -131,27 +132,36 @@ TEST_F(TravelCommands, BoardingByCommandAndVehiclePlaces) {
   EXPECT_EQ(ships_[1].Y, 0);
 }
 
-TEST_F(TravelCommands, TeleportAndEscapeLists) {
-  Start({{11810, 0, "", {0, 3, 1, 2, 1, 8}},
-         {11810, 0, "", {0, 5, 4, 4, 0, 0}},
-         {11810, 0, "", {0, 0, 9, 9, 0, 0}},
-         {11810, 0, "", {1, 0}},
-         {11810, 0, "", {2, 5}},
-         {11830, 0, "", {6, 7, 8, 1, 2}}});
-  ASSERT_EQ(teleport_.Count(), 3);
-  const TLcfgTeleportItem* three = teleport_.FindItem(3);
-  ASSERT_NE(three, nullptr);
-  EXPECT_EQ(three->TargetX, 1);
-  EXPECT_EQ(three->TargetY, 2);
-  EXPECT_EQ(three->SetsSwitch, 1);
-  EXPECT_EQ(three->SwitchId, 8);
-  EXPECT_EQ(teleport_.EscapeTarget().TargetMap, 6);
-  EXPECT_EQ(teleport_.EscapeTarget().TargetX, 7);
-  EXPECT_EQ(teleport_.EscapeTarget().SwitchId, 2);
-  Start({{11810, 0, "", {1, 3}}});
-  EXPECT_EQ(teleport_.Count(), 2);
-  EXPECT_EQ(teleport_.FindItem(3), nullptr);
-  EXPECT_NE(teleport_.FindItem(5), nullptr);
+TEST(ListCommands, TeleportTargetsAndTheEscapeTargetInTheDump) {
+  using testing::Cmd;
+  using J = nlohmann::json;
+  const auto item = [](int id, int map, int x, int y, bool sets, int sw) {
+    return J{{"id", id},     {"TargetMap", map},   {"TargetX", x},
+             {"TargetY", y}, {"SetsSwitch", sets}, {"SwitchId", sw}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<TLcfEventScriptLine> lines;
+    J teleports;
+  } cases[] = {
+      {"map 3 twice: one entry, the newer place",
+       {Cmd(11810, {0, 3, 1, 2, 0, 0}), Cmd(11810, {0, 3, 7, 8, 1, 4})},
+       J{item(0, 0, 0, 0, false, 0), item(3, 3, 7, 8, true, 4)}},
+      {"3 removed from 2, 3, 5",
+       {Cmd(11810, {0, 2, 1, 1, 0, 0}), Cmd(11810, {0, 3, 1, 1, 0, 0}),
+        Cmd(11810, {0, 5, 1, 1, 0, 0}), Cmd(11810, {1, 3})},
+       J{item(0, 0, 0, 0, false, 0), item(2, 2, 1, 1, false, 0), item(5, 5, 1, 1, false, 0)}},
+      {"maps 0 and -1 and operation 2 change nothing",
+       {Cmd(11810, {0, 0, 4, 4, 1, 1}), Cmd(11810, {0, -1, 4, 4, 1, 1}), Cmd(11810, {1, 0}),
+        Cmd(11810, {2, 3, 4, 4, 0, 0})},
+       J{item(0, 0, 0, 0, false, 0)}},
+      {"the escape target", {Cmd(11830, {6, 7, 8, 1, 2})}, J{item(0, 6, 7, 8, true, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScriptRunner r;
+    EXPECT_EQ(r.Run(c.lines)["teleports"], c.teleports);
+  }
 }
 
 TEST_F(TravelCommands, PanMovesTheViewTargetAndWaitsForTheFramesItNeeds) {
