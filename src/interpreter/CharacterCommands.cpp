@@ -46,54 +46,11 @@ void Place(TLcfgCharacter& c, int64_t x, int64_t y) {
                 map.WrapY(static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))));
 }
 
-// A name in a route line: its byte count, then one integer per byte. False when the count is
-// below 0 or runs past the line.
-bool RouteName(const TLcfEventScriptLine& line, size_t& at, std::string& name) {
-  const size_t count = line.Args.size();
-  if (at >= count) return false;
-  const int32_t n = line.Args[at++];
-  if (n < 0 || static_cast<size_t>(n) > count - at) return false;
-  name.clear();
-  for (int32_t i = 0; i < n; ++i)
-    name.push_back(static_cast<char>(static_cast<uint8_t>(line.Args[at++])));
-  return true;
-}
-
-bool RouteInt(const TLcfEventScriptLine& line, size_t& at, int32_t& value) {
-  if (at >= line.Args.size()) return false;
-  value = line.Args[at++];
-  return true;
-}
-
 }  // namespace
 
-// Integers from 4 on: each command's code, then its arguments in the order the route encoding
-// keeps them. A command the line cuts off ends the route.
 TLcfMoveRoute RouteFromLine(const TLcfEventScriptLine& line) {
-  TLcfMoveRoute route;
-  for (size_t at = 4; at < line.Args.size();) {
-    TLcfMoveRouteItem item;
-    item.Code = line.Args[at++];
-    bool whole = true;
-    switch (item.Code) {
-      case kMoveSwitchOn:
-      case kMoveSwitchOff:
-        whole = RouteInt(line, at, item.Switch);
-        break;
-      case kMoveChangeGraphic:
-        whole = RouteName(line, at, item.Name) && RouteInt(line, at, item.Index);
-        break;
-      case kMovePlaySound:
-        whole = RouteName(line, at, item.SoundName) && RouteInt(line, at, item.Volume) &&
-                RouteInt(line, at, item.Tempo) && RouteInt(line, at, item.Balance);
-        break;
-      default:
-        break;
-    }
-    if (!whole) break;
-    route.Commands().push_back(std::move(item));
-  }
-  return route;
+  const size_t count = line.Args.size();
+  return count > 4 ? MoveRouteFromIntegers(line.Args.data() + 4, count - 4) : TLcfMoveRoute();
 }
 
 void RegisterCharacterCommands(TScriptCommandTable& table) {
