@@ -70,6 +70,13 @@ void TAssetReferences::AddScript(const TLcfEventScriptList& script, const std::s
       case 11720:  // change panorama
         Add(line.Text, "Panorama", AssetKind::Image, where + ": panorama");
         break;
+      case 10710:  // battle: background kind 1 names its file
+        if (line.Arg(2) == 1) Add(line.Text, "Backdrop", AssetKind::Image, where + ": backdrop");
+        break;
+      case 11330:  // move character: the route's graphics and sounds
+        if (line.Args.size() > 4)
+          AddRoute(MoveRouteFromIntegers(line.Args.data() + 4, line.Args.size() - 4), where);
+        break;
       default:
         break;
     }

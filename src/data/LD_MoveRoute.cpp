@@ -221,4 +221,53 @@ void TLcfMoveRoute::ExtraFromJson(const json& object, int codePage) {
   });
 }
 
+namespace {
+
+bool RouteInt(const int32_t* values, size_t count, size_t& at, int32_t& value) {
+  if (at >= count) return false;
+  value = values[at++];
+  return true;
+}
+
+bool RouteName(const int32_t* values, size_t count, size_t& at, std::string& name) {
+  int32_t n = 0;
+  if (!RouteInt(values, count, at, n)) return false;
+  if (n < 0 || static_cast<size_t>(n) > count - at) return false;
+  name.clear();
+  for (int32_t i = 0; i < n; ++i)
+    name.push_back(static_cast<char>(static_cast<uint8_t>(values[at++])));
+  return true;
+}
+
+}  // namespace
+
+TLcfMoveRoute MoveRouteFromIntegers(const int32_t* values, size_t count) {
+  TLcfMoveRoute route;
+  for (size_t at = 0; at < count;) {
+    TLcfMoveRouteItem item;
+    item.Code = values[at++];
+    bool whole = true;
+    switch (item.Code) {
+      case kMoveSwitchOn:
+      case kMoveSwitchOff:
+        whole = RouteInt(values, count, at, item.Switch);
+        break;
+      case kMoveChangeGraphic:
+        whole = RouteName(values, count, at, item.Name) && RouteInt(values, count, at, item.Index);
+        break;
+      case kMovePlaySound:
+        whole = RouteName(values, count, at, item.SoundName) &&
+                RouteInt(values, count, at, item.Volume) &&
+                RouteInt(values, count, at, item.Tempo) &&
+                RouteInt(values, count, at, item.Balance);
+        break;
+      default:
+        break;
+    }
+    if (!whole) break;
+    route.Commands().push_back(std::move(item));
+  }
+  return route;
+}
+
 }  // namespace velkor

@@ -2,6 +2,8 @@
 // (a BER code, then the arguments codes 32 to 35 carry).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,5 +71,10 @@ class TLcfMoveRoute : public TCatalogBaseItem {
   uint64_t routeOffset_ = 0;
   size_t routeAt_ = 0, routeLength_ = 0;
 };
+
+// A route written out as integers (the move-character command's lines): each command's code,
+// then its arguments in the encoding's order, a name as its byte count and one integer per
+// byte. A command cut off by the end, or a count below 0 or past it, ends the route.
+TLcfMoveRoute MoveRouteFromIntegers(const int32_t* values, size_t count);
 
 }  // namespace velkor

@@ -8,6 +8,7 @@
 #include "interpreter/ScriptCommands.h"
 #include "world/LGD_Character.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -47,7 +48,23 @@ void Place(TLcfgCharacter& c, int64_t x, int64_t y) {
 
 }  // namespace
 
+TLcfMoveRoute RouteFromLine(const TLcfEventScriptLine& line) {
+  const size_t count = line.Args.size();
+  return count > 4 ? MoveRouteFromIntegers(line.Args.data() + 4, count - 4) : TLcfMoveRoute();
+}
+
 void RegisterCharacterCommands(TScriptCommandTable& table) {
+  table.Register(
+      11330, [](TLcfgBaseScripter& s, TLcfgScriptData&, const TLcfEventScriptLine& line) {
+        const int32_t id = line.Arg(0);
+        TLcfgCharacter* c = s.CharacterById(id);
+        if (!c) return;
+        // The vehicle the hero rides moves with the hero, so the hero walks it.
+        if (id >= 10002 && id <= 10004 && GameParty && GameParty->Aboard &&
+            GameParty->VehicleKind == id - 10001)
+          if (TLcfgCharacter* hero = s.CharacterById(10001)) c = hero;
+        c->SetMoveRoute(RouteFromLine(line), line.Arg(1), line.Arg(2) != 0, line.Arg(3) != 0);
+      });
   table.Register(10820,
                  [](TLcfgBaseScripter& s, TLcfgScriptData&, const TLcfEventScriptLine& line) {
                    const TLcfgCharacter* hero = s.CharacterById(10001);

@@ -15,6 +15,7 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 #include "world/LS_Field.h"
@@ -185,6 +186,9 @@ void TGameScriptWorld::ClearNewPresses() {
 }
 bool TGameScriptWorld::EndEventKeyHeld() const {
   return TestPlayMode && GameDraw && GameDraw->Platform().IsKeyDown(platform::Key::F10);
+}
+bool TGameScriptWorld::VehicleBusy() const {
+  return GameParty && GameParty->VehicleBusy();
 }
 void TGameScriptWorld::ClearFace() {
   if (!GameSystem) return;

@@ -51,6 +51,7 @@ class TGameScriptWorld : public TEmptyScriptWorld {
   uint32_t PressedButtons() const override;
   void ClearNewPresses() override;
   bool EndEventKeyHeld() const override;
+  bool VehicleBusy() const override;
   void ClearFace() override;
   void DisallowFace() override;
   int Scene() const override;

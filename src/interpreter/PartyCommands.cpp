@@ -13,6 +13,7 @@
 #include "world/LGD_Character.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -170,7 +171,12 @@ void ChangeFace(TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine&
 void ChangeVehicleGraphic(TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine& line) {
   const int32_t vehicle = line.Arg(0);
   if (vehicle < 0 || vehicle > 2 || !ScriptWorld) return;
-  if (TLcfgCharacter* c = ScriptWorld->Vehicle(vehicle + 1)) c->SetGraphic(line.Text, line.Arg(1));
+  TLcfgCharacter* c = ScriptWorld->Vehicle(vehicle + 1);
+  // The game's vehicles keep the graphic as their override; a stand-in takes it as it is.
+  if (auto* ship = dynamic_cast<TLcfgShip*>(c))
+    ship->SetVehicleGraphic(line.Text, line.Arg(1));
+  else if (c)
+    c->SetGraphic(line.Text, line.Arg(1));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "interpreter/ScriptCommands.h"
 #include "shell/LS_Base.h"
 #include "shell/OrvaneDraw.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -93,6 +94,31 @@ void RegisterScreenCommands(TScriptCommandTable& table) {
                      screen.SetShake(line.Arg(0), line.Arg(1), frames, 0);
                      WaitIf(s, line.Arg(3) != 0, frames);
                    }
+                 });
+  // Pan: lock, unlock, pan by tiles in a direction, return to the hero.
+  table.Register(11060,
+                 [](TLcfgBaseScripter& s, TLcfgScriptData&, const TLcfEventScriptLine& line) {
+                   if (!GameParty) return;
+                   TLcfgParty& party = *GameParty;
+                   const int operation = line.Arg(0), direction = line.Arg(1);
+                   switch (operation) {
+                     case 0:
+                       party.CameraFollows = 0;
+                       return;
+                     case 1:
+                       party.CameraFollows = 1;
+                       return;
+                     case 2:
+                       if (direction < 0 || direction > 3) return;
+                       party.Pan(direction, std::max<int64_t>(line.Arg(2), 0), line.Arg(3));
+                       break;
+                     case 3:
+                       party.PanReturn(line.Arg(3));
+                       break;
+                     default:
+                       return;
+                   }
+                   if (line.Arg(4) != 0) s.WaitFrames = party.PanFramesLeft();
                  });
   table.Register(11070, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine& line) {
     Screen().SetWeather(line.Arg(0), line.Arg(1));

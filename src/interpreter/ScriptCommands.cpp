@@ -38,6 +38,8 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterCharacterCommands(t);
     RegisterPictureCommands(t);
     RegisterMessageCommands(t);
+    RegisterTravelCommands(t);
+    RegisterBattleStartCommand(t);
     return t;
   }();
   return table;

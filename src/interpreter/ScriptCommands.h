@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/LD_EventScript.h"
+#include "data/LD_MoveRoute.h"
 
 namespace velkor {
 
@@ -58,8 +59,14 @@ void RegisterScreenCommands(TScriptCommandTable& table);
 // The hero's place, events placed and swapped, terrain and event ids, visibility, flashes and
 // the move routes' wait and end.
 void RegisterCharacterCommands(TScriptCommandTable& table);
+// The route of a move-character line (11330).
+TLcfMoveRoute RouteFromLine(const TLcfEventScriptLine& line);
 // Key input (11610).
 void RegisterKeyInputCommands(TScriptCommandTable& table);
+// Teleport and recall, boarding, vehicle places, the teleport and escape lists.
+void RegisterTravelCommands(TScriptCommandTable& table);
+// The battle command (10710).
+void RegisterBattleStartCommand(TScriptCommandTable& table);
 
 // Tenths of a second as frames at 60 a second, counted wide and kept in 0..2^31-1.
 int ScriptFrames(int64_t tenths);

@@ -10,6 +10,7 @@
 #include "kit/DemoPictures.h"
 #include "kit/DemoSystem.h"
 #include "kit/DemoTileset.h"
+#include "kit/DemoVehicles.h"
 
 namespace velkor::kit {
 
@@ -19,6 +20,7 @@ std::vector<DemoAsset> DrawDemoArt() {
   std::vector<PersonLook> heroes = DemoHeroLooks(), folk = DemoTownsfolkLooks();
   art.push_back({"CharSet", demo_art::kHeroes, DrawCharacterSheet(heroes)});
   art.push_back({"CharSet", demo_art::kTownsfolk, DrawCharacterSheet(folk)});
+  art.push_back({"CharSet", demo_art::kVehicles, DrawVehicleSheet()});
   std::vector<PersonLook> faces = heroes;
   faces.insert(faces.end(), folk.begin(), folk.end());
   art.push_back({"FaceSet", demo_art::kFaces, DrawFaceSet(faces)});

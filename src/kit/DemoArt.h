@@ -31,6 +31,7 @@ inline constexpr const char* kPanorama = "Sky";       // Panorama
 inline constexpr const char* kCrest = "Crest";        // Picture
 inline constexpr const char* kBanner = "Banner";      // Picture
 inline constexpr const char* kCloud = "Cloud";        // Picture, shown with index 0 clear
+inline constexpr const char* kVehicles = "Vehicles";  // CharSet: boat, ship, airship
 }  // namespace demo_art
 
 struct DemoAsset {

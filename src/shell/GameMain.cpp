@@ -62,6 +62,7 @@
 #include "world/LGD_Teleport.h"
 #include "world/LS_Field.h"
 #include "world/PartyState.h"
+#include "world/VehicleDump.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -122,6 +123,11 @@ void RegisterShellState() {
   RegisterStateSection("field", [](nlohmann::json& j) {
     if (GameField) GameField->WriteState(j);
   });
+  RegisterStateSection("vehicles", [](nlohmann::json& j) { DumpVehicles(j); });
+  RegisterStateSection("teleports", [](nlohmann::json& j) { DumpTeleports(j); });
+  RegisterStateSection("battleSetup", [](nlohmann::json& j) {
+    if (GameField) DumpBattleSetup(GameField->Battle, j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -137,9 +143,9 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name :
-       {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
-        "interpreter", "parallel", "message", "field", "input", "movie"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
+                           "battlers", "interpreter", "parallel", "message", "field", "input",
+                           "movie", "vehicles", "teleports", "battleSetup"})
     UnregisterStateSection(name);
 }
 

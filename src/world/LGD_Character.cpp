@@ -728,7 +728,7 @@ int TLcfgCharacter::BushDepth() const {
   return ground ? ground->BushDepth : 0;
 }
 
-void TLcfgCharacter::DrawAt(const TCharacterCanvas& canvas, int x, int y) {
+void TLcfgCharacter::DrawAt(const TCharacterCanvas& canvas, int x, int y, bool ownFlash) {
   // Far off the board nothing shows; this also keeps huge positions out of the drawing.
   if (x < -64 || x > 384 || y < -64 || y > 320) return;
   if (!GraphicName.empty()) {
@@ -739,8 +739,9 @@ void TLcfgCharacter::DrawAt(const TCharacterCanvas& canvas, int x, int y) {
     TOrvaneSheet& s = sheets.SheetAt(sheet);
     // The sheet is shared by everyone drawn with it, so each character sets its own flash; a
     // saved level beyond the flash colour alone (32) shows as that.
-    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue,
-                        static_cast<int>(std::lround(std::clamp(FlashLevel, 0.0, 32.0))), true);
+    const int level =
+        ownFlash ? static_cast<int>(std::lround(std::clamp(FlashLevel, 0.0, 32.0))) : 0;
+    s.OwnColor.SetFlash(FlashRed, FlashGreen, FlashBlue, level, true);
     const TScreenColor& c = canvas.Screen;
     s.ScreenColor.SetAll(c.Red, c.Green, c.Blue, c.Gray, c.FlashRed, c.FlashGreen, c.FlashBlue,
                          c.FlashLevel, true);

@@ -146,6 +146,9 @@ class TLcfgCharacter : public TCatalogItem {
 
  protected:
   void AfterRead(TCatalogReader& r) override;
+  // The sheet or tile at a screen foot point; without ownFlash the character's flash is left
+  // out.
+  void DrawAt(const TCharacterCanvas& canvas, int x, int y, bool ownFlash = true);
   // Puts the character on a tile; the events keep the map's tile index up to date.
   void MoveTo(int x, int y);
   virtual void Moved(int oldX, int oldY) {
@@ -160,7 +163,6 @@ class TLcfgCharacter : public TCatalogItem {
   void RunCommand(const TLcfMoveRoute& route, int32_t& index);
   void JumpCommand(const TLcfMoveRoute& route, int32_t& index);
   int HeroDirection(bool away) const;
-  void DrawAt(const TCharacterCanvas& canvas, int x, int y);
   int64_t AxisScreen(int32_t tile, int32_t jumpFrom, int stepSign, int32_t scroll, int foot,
                      bool loops, int size) const;
 };

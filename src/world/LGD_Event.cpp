@@ -160,7 +160,9 @@ bool TLcfgEventItem::Start() {
 
 void TLcfgEventItem::CheckTouchHere() {
   const TLcfgCharacter* hero = GameMap ? GameMap->Hero : nullptr;
-  if (!hero || Trigger() != kEventTouch || Layer == 1 || hero->X != X || hero->Y != Y) return;
+  if (!hero || hero->Flying || Trigger() != kEventTouch || Layer == 1 || hero->X != X ||
+      hero->Y != Y)
+    return;
   if (GameInterpreter.IsMainRunning() || hero->ForcedActive) return;
   StopCount = 0;
   Start();
@@ -169,7 +171,9 @@ void TLcfgEventItem::CheckTouchHere() {
 
 void TLcfgEventItem::CheckBump() {
   const TLcfgCharacter* hero = GameMap ? GameMap->Hero : nullptr;
-  if (!hero || Trigger() != kEventTouch || Layer != 1 || GameInterpreter.IsMainRunning()) return;
+  if (!hero || hero->Flying || Trigger() != kEventTouch || Layer != 1 ||
+      GameInterpreter.IsMainRunning())
+    return;
   const int toX = GameMap->WrapX(X + DirectionDx(MoveDirection));
   const int toY = GameMap->WrapY(Y + DirectionDy(MoveDirection));
   if (hero->X != toX || hero->Y != toY) return;

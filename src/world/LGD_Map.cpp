@@ -223,10 +223,8 @@ int TLcfgMap::TerrainAt(int x, int y) const {
   return tileset_ && index >= 0 ? tileset_->Terrain[index] : 0;
 }
 
-bool TLcfgMap::Passable(int x, int y, int ignoredEventId, int directionBit) const {
-  const int lower = LowerTileAt(x, y);
+int64_t TLcfgMap::EffectiveUpperTileAt(int x, int y, int ignoredEventId) const {
   int64_t upper = UpperTileAt(x, y);
-  if (LowerTileIndex(lower) < 0) return false;
   // The last tile event below the hero replaces the upper tile unless its tile is a star.
   if (const std::vector<TLcfgEventItem*>* here = EventsAt(x, y)) {
     for (auto it = here->rbegin(); it != here->rend(); ++it) {
@@ -237,6 +235,13 @@ bool TLcfgMap::Passable(int x, int y, int ignoredEventId, int directionBit) cons
       break;
     }
   }
+  return upper;
+}
+
+bool TLcfgMap::Passable(int x, int y, int ignoredEventId, int directionBit) const {
+  const int lower = LowerTileAt(x, y);
+  if (LowerTileIndex(lower) < 0) return false;
+  const int64_t upper = EffectiveUpperTileAt(x, y, ignoredEventId);
   if (UpperTileIndex(upper) < 0) return false;
   const int L = LowerFlags(lower), U = UpperFlags(upper);
   const int bits = directionBit >= 0 && directionBit < 4 ? 1 << directionBit : 15;

@@ -109,6 +109,9 @@ class TLcfgMap : public TCatalogBaseItem {
   int UpperFlags(int64_t upperId) const;
   // The terrain of the lower tile at a cell; 0 off the map and for unlisted ids.
   int TerrainAt(int x, int y) const;
+  // The upper tile passability reads: the last tile event below the hero stands in for it
+  // unless the event's tile carries the star.
+  int64_t EffectiveUpperTileAt(int x, int y, int ignoredEventId = 0) const;
   // directionBit: 0 down, 1 left, 2 right, 3 up, 4 any.
   bool Passable(int x, int y, int ignoredEventId, int directionBit) const;
 

@@ -16,6 +16,7 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_PartyInfo.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
 #include "world/LS_Field.h"
 
@@ -85,10 +86,17 @@ void TLcfgParty::Clear() {
   MoveSpeed = kWalkSpeed;
 }
 
-// A saved pan step below 1 would never arrive.
+// A saved pan step below 1 would never arrive. A vehicle state without a known vehicle is
+// no vehicle at all: the flags that need one would hold the interpreter for ever.
 void TLcfgParty::AfterRead(TCatalogReader& r) {
   TLcfgCharacter::AfterRead(r);
   PanStep = std::max(PanStep, 1);
+  if (VehicleKind < 1 || VehicleKind > 3) {
+    VehicleKind = 0;
+    Boarding = Aboard = Leaving = 0;
+    Flying = 0;
+  }
+  SavedSpeed = ClampSpeed(SavedSpeed);
 }
 
 bool TPartyFieldView::HasItem(int itemId) const {
@@ -124,6 +132,7 @@ void TLcfgParty::ResetPose() {
 void TLcfgParty::SetPosition(int mapId, int x, int y) {
   const bool sameMap = mapId == MapId && GameMap && GameMap->Unit && GameMap->Unit->Id() == mapId;
   TLcfgCharacter::SetPosition(mapId, x, y);
+  if (TLcfgShip* ship = RiddenVehicle(); ship && Aboard) ship->SetPosition(mapId, x, y);
   EncounterTotal = 0;
   MenuRequested = 0;
   if (GameMap) {
@@ -234,6 +243,9 @@ void TLcfgParty::MoveViewOffset() {
 // Steps -------------------------------------------------------------------------------------
 
 bool TLcfgParty::CanStep(int fromX, int fromY, int toX, int toY) {
+  if (TLcfgShip* ship = RiddenVehicle(); ship && Aboard)
+    return (Through && GameMap && GameMap->OnMap(toX, toY)) ||
+           ship->CanStep(fromX, fromY, toX, toY);
   return TLcfgCharacter::CanStep(fromX, fromY, toX, toY);
 }
 
@@ -243,7 +255,157 @@ bool TLcfgParty::CollidesWith(const TLcfgCharacter& other, bool alsoLayer1) cons
 }
 
 void TLcfgParty::SetGraphic(const std::string& name, int index) {
+  if (TLcfgShip* ship = RiddenVehicle()) {
+    ship->TLcfgCharacter::SetGraphic(name, index);
+    return;
+  }
   TLcfgCharacter::SetGraphic(name, index);
+}
+
+// Vehicles ----------------------------------------------------------------------------------
+
+TLcfgShip* TLcfgParty::RiddenVehicle() const {
+  return VehicleKind >= 1 && VehicleKind <= 3 ? GameShips[VehicleKind] : nullptr;
+}
+
+bool TLcfgParty::VehicleBusy() const {
+  if (Boarding || Leaving) return true;
+  const TLcfgShip* ship = RiddenVehicle();
+  return ship && Aboard && VehicleKind == TLcfgShip::kAirship &&
+         (ship->Rising > 0 || ship->Landing > 0);
+}
+
+void TLcfgParty::PlayVehicleMusic(int kind) {
+  if (!GameSystem) return;
+  static constexpr int kSlots[] = {0, kMusicBoat, kMusicShip, kMusicAirship};
+  // What plays on the map now comes back when the party gets off.
+  GameSystem->VehicleMapMusic = GameSystem->CurrentMusic;
+  GameSystem->PlayMusic(GameSystem->GetMusic(kSlots[kind]));
+}
+
+void TLcfgParty::PlayVehicleMapMusic() {
+  if (!GameSystem) return;
+  TLcfMusic music = GameSystem->VehicleMapMusic;
+  music.FadeIn = 0;
+  GameSystem->PlayMusic(music);
+}
+
+bool TLcfgParty::CanLandHere() const {
+  if (!GameMap || !DataBase) return false;
+  const TLcfGroundItem* ground = DataBase->Ground.FindItem(GameMap->TerrainAt(X, Y));
+  if (!ground || !ground->AirshipLand) return false;
+  if (const std::vector<TLcfgEventItem*>* here = GameMap->EventsAt(X, Y))
+    for (const TLcfgEventItem* e : *here)
+      if (e->Active && e->ActivePage) return false;
+  for (int kind : {TLcfgShip::kBoat, TLcfgShip::kShip}) {
+    const TLcfgShip* v = GameShips[kind];
+    if (v && v->MapId == MapId && v->X == X && v->Y == Y) return false;
+  }
+  return (GameMap->LowerFlags(GameMap->LowerTileAt(X, Y)) & 15) != 0 &&
+         (GameMap->UpperFlags(GameMap->UpperTileAt(X, Y)) & 15) != 0;
+}
+
+bool TLcfgParty::UpdateAirship() {
+  TLcfgShip* ship = RiddenVehicle();
+  if (!ship || !Aboard || VehicleKind != TLcfgShip::kAirship) return false;
+  if (ship->Rising > 0) {
+    ship->Rising = std::max(0, ship->Rising - 8);
+    return true;
+  }
+  if (ship->Landing <= 0) return false;
+  ship->Landing = std::max(0, ship->Landing - 8);
+  if (ship->Landing > 0) return true;
+  if (!CanLandHere()) {
+    ship->Rising = TLcfgShip::kCounterTop;
+    return true;
+  }
+  Aboard = 0;
+  MoveDirection = Facing = kDirDown;
+  VehicleKind = 0;
+  MoveSpeed = ClampSpeed(SavedSpeed);
+  Flying = ship->Flying = 0;
+  ship->ResetDirection();
+  PlayVehicleMapMusic();
+  return true;
+}
+
+bool TLcfgParty::BoardOrLeave() {
+  if (!GameMap) return false;
+  const int direction = MoveDirection > 3 ? Facing : MoveDirection;
+  const int fx = GameMap->WrapX(static_cast<int>(
+      std::clamp<int64_t>(int64_t{X} + DirectionDx(direction), INT32_MIN, INT32_MAX)));
+  const int fy = GameMap->WrapY(static_cast<int>(
+      std::clamp<int64_t>(int64_t{Y} + DirectionDy(direction), INT32_MIN, INT32_MAX)));
+  TLcfgShip* ridden = RiddenVehicle();
+  if (Aboard && ridden && VehicleKind == TLcfgShip::kAirship) {
+    if (ridden->Rising == 0 && ridden->Landing == 0) {
+      MoveDirection = Facing = kDirLeft;
+      ridden->Landing = TLcfgShip::kCounterTop;
+    }
+    return true;
+  }
+  if (Aboard && ridden) {
+    if (!GameMap->Passable(fx, fy, 0, PassDirectionBit(fx, fy, X, Y))) return false;
+    if (const std::vector<TLcfgEventItem*>* there = GameMap->EventsAt(fx, fy))
+      for (const TLcfgEventItem* e : *there)
+        if (e->Active && e->ActivePage && e->Layer == 1) return false;
+    ridden->ResetDirection();
+    Aboard = 0;
+    Leaving = 1;
+    MoveSpeed = ClampSpeed(SavedSpeed);
+    VehicleKind = 0;
+    Through = 1;
+    StepToward(direction);
+    Through = ThroughSetting;
+    PlayVehicleMapMusic();
+    return true;
+  }
+  if (Aboard || Boarding || Leaving) return false;
+  TLcfgShip* airship = GameShips[TLcfgShip::kAirship];
+  if (airship && airship->MapId == MapId && airship->X == X && airship->Y == Y && !Stepping() &&
+      !airship->Stepping()) {
+    VehicleKind = TLcfgShip::kAirship;
+    Aboard = 1;
+    MoveDirection = Facing = kDirLeft;
+    airship->Rising = TLcfgShip::kCounterTop;
+    airship->Landing = 0;
+    Flying = airship->Flying = 1;
+    SavedSpeed = MoveSpeed;
+    MoveSpeed = airship->MoveSpeed;
+    ResetPose();
+    PlayVehicleMusic(TLcfgShip::kAirship);
+    return true;
+  }
+  if (!GameMap->Passable(X, Y, 0, PassDirectionBit(X, Y, fx, fy))) return false;
+  for (int kind : {TLcfgShip::kBoat, TLcfgShip::kShip}) {
+    TLcfgShip* v = GameShips[kind];
+    if (!v || v->MapId != MapId || v->X != fx || v->Y != fy) continue;
+    VehicleKind = kind;
+    Through = 1;
+    StepToward(direction);
+    Through = ThroughSetting;
+    Boarding = 1;
+    SavedSpeed = MoveSpeed;
+    ResetPose();
+    PlayVehicleMusic(kind);
+    return true;
+  }
+  return false;
+}
+
+void TLcfgParty::LeaveVehicleNow() {
+  if (!Aboard) return;
+  if (TLcfgShip* ship = RiddenVehicle()) {
+    ship->Landing = 0;
+    ship->Rising = 0;
+    ship->Flying = 0;
+    ship->ResetDirection();
+  }
+  Aboard = 0;
+  VehicleKind = 0;
+  MoveSpeed = ClampSpeed(SavedSpeed);
+  Flying = 0;
+  PlayVehicleMapMusic();
 }
 
 void TLcfgParty::Draw(const TCharacterCanvas& canvas) {
@@ -315,7 +477,7 @@ void TLcfgParty::AdvanceStep(int amount) {
       GameMap->SetScrollX((int64_t{GameMap->ScrollX} + 128) / 256 * 256);
       GameMap->SetScrollY((int64_t{GameMap->ScrollY} + 128) / 256 * 256);
     }
-    if (!forced) {
+    if (!forced && !Flying) {
       GameMap->CheckHeroStepDone();
       if (GameField) GameField->HeroStepDone();
     }
@@ -332,9 +494,9 @@ bool TLcfgParty::AutostartPending() const {
   return false;
 }
 
-// The hero's decision, every frame it is not stepping. Boarding, vehicles and encounters have
-// no part here yet; the message window is never open until it exists.
+// The hero's decision, every frame it is not stepping.
 void TLcfgParty::DecideMovement() {
+  if (UpdateAirship()) return;
   RunRoute(ForcedRoute, ForcedIndex, true);
   if (GameInterpreter.IsMainRunning()) {
     MenuRequested = 0;
@@ -357,7 +519,8 @@ void TLcfgParty::DecideMovement() {
     return;
   }
   if (!GameMap) return;
-  GameMap->StartHere(TLcfgEventItem::kEventTouch, false);
+  // Nothing on the ground starts for the hero in the air.
+  if (!Flying) GameMap->StartHere(TLcfgEventItem::kEventTouch, false);
   // Without a direction or the decision key the rest changes nothing, so the look for pending
   // starts (over every event) is only made when there is something to hold back.
   const int direction = HeldDirection();
@@ -374,12 +537,24 @@ void TLcfgParty::DecideMovement() {
     }
     return;
   }
-  if (direction >= 0) GameMap->CheckHeroBlocked();
-  if (Pressed(ibDecision)) GameMap->CheckDecision();
+  if (direction >= 0 && !Flying) GameMap->CheckHeroBlocked();
+  if (Pressed(ibDecision) && !BoardOrLeave() && !Flying) GameMap->CheckDecision();
 }
 
 void TLcfgParty::Update() {
+  const bool due = Active && !UpdatedThisFrame;
   TLcfgCharacter::Update();
+  if (due) {
+    TLcfgShip* ship = RiddenVehicle();
+    if (Boarding && !Stepping()) {
+      Boarding = 0;
+      Aboard = ship ? 1 : 0;
+      MoveDirection = Facing = kDirLeft;
+      if (ship) MoveSpeed = ship->MoveSpeed;
+    }
+    if (Leaving && !Stepping()) Leaving = 0;
+    if (ship && Aboard) ship->FollowHero(*this);
+  }
   MoveViewOffset();
   if (Pressed(ibCancel) && GameSystem && GameSystem->MenuAllowed &&
       !GameInterpreter.IsMainRunning())

@@ -12,6 +12,7 @@ namespace velkor {
 
 class TLcfgCommonEvent;
 class TLcfgPartyInfo;
+class TLcfgShip;
 
 class TLcfgParty : public TLcfgCharacter {
  public:
@@ -56,6 +57,18 @@ class TLcfgParty : public TLcfgCharacter {
   int PanFramesLeft() const;
   static int PanSpeedStep(int speed);
 
+  // The vehicle of VehicleKind, or null.
+  TLcfgShip* RiddenVehicle() const;
+  // Boarding, leaving, or the airship rising or landing: the main interpreter waits.
+  bool VehicleBusy() const;
+  // The decision key's vehicle step (also the board-or-leave command); true when something
+  // was done, so the key starts no event.
+  bool BoardOrLeave();
+  // Off the ridden vehicle at once, where it stands (teleports).
+  void LeaveVehicleNow();
+  // The airship may come down on the hero's tile.
+  bool CanLandHere() const;
+
   bool CanStep(int fromX, int fromY, int toX, int toY) override;
   bool CollidesWith(const TLcfgCharacter& other, bool alsoLayer1) const override;
   bool StepToward(int direction) override;
@@ -76,6 +89,11 @@ class TLcfgParty : public TLcfgCharacter {
   // The view offset one frame toward its target, the map scrolling the other way.
   void MoveViewOffset();
   bool AutostartPending() const;
+  // The airship's take-off and landing counters, once a decision frame; true while either
+  // runs.
+  bool UpdateAirship();
+  void PlayVehicleMusic(int kind);
+  void PlayVehicleMapMusic();
 };
 
 // The party's answers to the map's page conditions and save rule.

@@ -7,7 +7,9 @@
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/SheetAssets.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_System.h"
+#include "world/LGD_Teleport.h"
 
 namespace velkor {
 
@@ -357,11 +359,13 @@ bool TLcfgPartyInfo::ItemUsableNow(int id) const {
     if (item->Type >= 6 && item->Type <= 8) return true;
     if (item->Type == 10) return item->UsableOnMap != 0;
     if (item->Type != 9 || !skill) return false;
+    const bool flying = GameParty && GameParty->Flying;
     switch (skill->Type) {
-      // Without a teleport list and an escape target yet, neither kind has a place to go.
       case 1:
+        return GameSystem->TeleportAllowed && GameTeleport && GameTeleport->Count() > 1 && !flying;
       case 2:
-        return false;
+        return GameSystem->EscapeAllowed && GameTeleport &&
+               GameTeleport->EscapeTarget().TargetMap > 0 && !flying;
       case 3:
         return skill->UsableOnField != 0;
       default:
@@ -387,6 +391,18 @@ bool TLcfgPartyInfo::ItemUsableNow(int id) const {
     return false;
   }
   return false;
+}
+
+int TPartyBattleView::TeleportCount() const {
+  return GameTeleport ? GameTeleport->Count() : 0;
+}
+
+int TPartyBattleView::EscapeMapId() const {
+  return GameTeleport ? GameTeleport->EscapeTarget().TargetMap : 0;
+}
+
+bool TPartyBattleView::HeroFlying() const {
+  return GameParty && GameParty->Flying;
 }
 
 }  // namespace velkor

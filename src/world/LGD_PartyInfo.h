@@ -139,8 +139,8 @@ class TLcfgPartyInfo : public TCatalogBaseItem {
 
 extern TLcfgPartyInfo* GamePartyInfo;
 
-// The party as the battler rules see it, answered by the party info. There is no teleport
-// list or escape target yet, and the hero does not fly.
+// The party as the battler rules see it, answered by the party info, the teleport list and the
+// party's figure.
 class TPartyBattleView : public TBattleParty {
  public:
   explicit TPartyBattleView(const TLcfgPartyInfo& party) : party_(party) {}
@@ -149,9 +149,9 @@ class TPartyBattleView : public TBattleParty {
   int BattleTurn() const override { return party_.BattleTurn; }
   int PartyAverageLevel() const override { return party_.PartyAverageLevel(); }
   int Fatigue() const override { return party_.Fatigue(); }
-  int TeleportCount() const override { return 0; }
-  int EscapeMapId() const override { return 0; }
-  bool HeroFlying() const override { return false; }
+  int TeleportCount() const override;
+  int EscapeMapId() const override;
+  bool HeroFlying() const override;
 
  private:
   const TLcfgPartyInfo& party_;

@@ -1,5 +1,6 @@
 // TLcfgShip: one of the three vehicles (boat, ship, airship), a character with its own place on
-// the map that the hero can board. Here the saved state, the new-game reset and the graphic.
+// the map that the hero can board: its saved state, graphic, passability, animation and the
+// airborne airship's drawing with its shadow.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,32 @@ class TLcfgShip : public TLcfgCharacter {
   void Reset();
   // The override, or the database's graphic for this kind of vehicle.
   void RefreshGraphic();
+  // The vehicle-graphic command: the database's own graphic clears the override.
+  void SetVehicleGraphic(const std::string& name, int index);
+
+  bool IsNearView() const override;
+  bool CollidesWith(const TLcfgCharacter& other, bool alsoLayer1) const override;
+  bool CanStep(int fromX, int fromY, int toX, int toY) override;
+  void Animate() override;
+  void Draw(const TCharacterCanvas& canvas) override;
+
+  // While ridden: takes the hero's place, direction and step for this frame.
+  void FollowHero(const TLcfgCharacter& hero);
+  void ResetDirection();
+  // The airship is in the air (also while it rises or lands).
+  bool Airborne() const { return VehicleKind == kAirship && Flying; }
+  // The shadow's strength and how far the airship is drawn above its place.
+  int AirStrength() const { return Landing == 0 ? kCounterTop - Rising : Landing; }
+  int AirRaise() const { return AirStrength() / 16; }
+  // The terrain flag this kind of vehicle needs to move onto a tile.
+  bool TerrainAllows(int x, int y) const;
 
  protected:
   void AfterRead(TCatalogReader& r) override;
 
  private:
+  // The database's graphic for this kind.
+  void DatabaseGraphic(std::string& name, int32_t& index) const;
   int32_t kind_;
 };
 

@@ -1,5 +1,12 @@
 #include "world/LGD_Teleport.h"
 
+#include "data/GameData.h"
+#include "data/LD_MapTree.h"
+#include "world/LGD_Character.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_System.h"
+
 namespace velkor {
 
 TLcfgTeleport* GameTeleport = nullptr;
@@ -50,6 +57,21 @@ void TLcfgTeleport::RemoveTarget(int map) {
 
 void TLcfgTeleport::SetEscapeTarget(int map, int x, int y, bool setsSwitch, int switchId) {
   Fill(EscapeTarget(), map, x, y, setsSwitch, switchId);
+}
+
+void TLcfgTeleport::TeleportTo(const TLcfgTeleportItem& item) {
+  if (!GameParty) return;
+  GameParty->LeaveVehicleNow();
+  int map = item.TargetMap;
+  // An area is a rectangle of its parent: the coordinates are the parent map's.
+  if (MapTree)
+    if (const TLcfMapTreeItem* entry = MapTree->FindItem(map); entry && entry->IsArea())
+      map = entry->ParentId;
+  GameParty->SetPosition(map, item.TargetX, item.TargetY);
+  GameParty->MoveDirection = kDirDown;
+  GameParty->Facing = kDirDown;
+  if (item.SetsSwitch && GameSystem) GameSystem->SetSwitch(item.SwitchId, 1);
+  if (GameMap) GameMap->RefreshPages();
 }
 
 }  // namespace velkor

@@ -33,6 +33,9 @@ class TLcfgTeleport : public TCatalogOf<TLcfgTeleportItem> {
   void RemoveTarget(int map);
   TLcfgTeleportItem& EscapeTarget() { return *ItemById(0); }
   void SetEscapeTarget(int map, int x, int y, bool setsSwitch, int switchId);
+  // The teleport and escape skills: off any vehicle, onto the target (an area's parent map),
+  // facing down, the switch turned on, pages refreshed.
+  static void TeleportTo(const TLcfgTeleportItem& item);
 };
 
 extern TLcfgTeleport* GameTeleport;

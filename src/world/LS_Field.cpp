@@ -234,6 +234,10 @@ void TLcfFieldScene::ProcessTransfer() {
     TransferPending = false;
     const int oldMap = GameParty->MapId;
     GameParty->SetPosition(TransferMap, TransferX, TransferY);
+    // On a looping map the place is brought into the map, where the tile look-ups expect it.
+    if (const int wx = GameMap->WrapX(GameParty->X), wy = GameMap->WrapY(GameParty->Y);
+        wx != GameParty->X || wy != GameParty->Y)
+      GameParty->SetPosition(GameParty->MapId, wx, wy);
     if (GameParty->MapId != oldMap || TransferMap != oldMap) {
       GameScreen->SetFlash(0, 0, 0, 0, 0, 0);
       if (GamePicture) GamePicture->EraseMapPictures();

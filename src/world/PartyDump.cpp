@@ -65,6 +65,16 @@ void DumpPartyFigure(const TLcfgParty& p, nlohmann::json& j) {
   j["ViewY"] = p.ViewY;
   j["CameraFollows"] = p.CameraFollows != 0;
   j["MenuRequested"] = p.MenuRequested != 0;
+  j["Boarding"] = p.Boarding != 0;
+  j["Aboard"] = p.Aboard != 0;
+  j["VehicleKind"] = p.VehicleKind;
+  j["Leaving"] = p.Leaving != 0;
+  j["SavedSpeed"] = p.SavedSpeed;
+  j["MoveSpeed"] = p.MoveSpeed;
+  j["Flying"] = p.Flying != 0;
+  j["Through"] = p.Through != 0;
+  j["ViewTargetX"] = p.ViewTargetX;
+  j["ViewTargetY"] = p.ViewTargetY;
   j["graphic"] = {
       {"name", Text(p.GraphicName)}, {"index", p.GraphicIndex}, {"Transparency", p.Transparency}};
 }

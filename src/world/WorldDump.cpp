@@ -111,7 +111,8 @@ void DumpEventStates(const TLcfgMap& map, nlohmann::json& j) {
          {"speed", e.MoveSpeed},
          {"StartRequested", e.StartRequested != 0},
          {"processing", e.Processing != 0},
-         {"forcedRoute", e.ForcedActive != 0}});
+         {"forcedRoute", e.ForcedActive != 0},
+         {"active", e.Active != 0}});
   }
 }
 

@@ -82,7 +82,7 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
       EXPECT_EQ(h, sizes.at(asset.folder).h);
     }
   }
-  EXPECT_EQ(perFolder["CharSet"], 2);
+  EXPECT_EQ(perFolder["CharSet"], 3);  // the heroes, the townsfolk and the vehicles
   EXPECT_EQ(perFolder["Monster"], 3);
   EXPECT_EQ(perFolder["Picture"], 3);  // the crest, the banner and the cloud
   for (const auto& [folder, size] : sizes)

@@ -123,6 +123,11 @@ void Populate(TCatalogBaseItem& record, int depth) {
     ship->Landing = 8;
     ship->GraphicIndexOverride = 5;
   }
+  // The party rides a known vehicle at a speed of the table.
+  if (auto* party = dynamic_cast<TLcfgParty*>(&record)) {
+    party->VehicleKind = 2;
+    party->SavedSpeed = 3;
+  }
   if (auto* map = dynamic_cast<TLcfMap*>(&record)) {
     map->SetSize(9, 4);
     for (size_t i = 0; i < map->LowerLayer.Tiles().size(); ++i) {

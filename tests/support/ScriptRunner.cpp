@@ -5,6 +5,7 @@
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
 #include "world/PartyDump.h"
+#include "world/VehicleDump.h"
 #include "world/WorldDump.h"
 
 namespace velkor::testing {
@@ -19,7 +20,8 @@ TLcfEventScriptLine Cmd(int32_t code, std::initializer_list<int32_t> args, const
   return line;
 }
 
-ScriptRunner::ScriptRunner() : savedWorld_(ScriptWorld), savedFigure_(GameParty) {
+ScriptRunner::ScriptRunner()
+    : savedWorld_(ScriptWorld), savedFigure_(GameParty), savedTeleport_(GameTeleport) {
   // A fifth hero, so a full party can be offered one more, and seven battle commands.
   TLcfPlayerItem& eda = *db.Player.ItemById(5);
   const TLcfPlayerItem& dax = *db.Player.FindItem(4);
@@ -35,10 +37,12 @@ ScriptRunner::ScriptRunner() : savedWorld_(ScriptWorld), savedFigure_(GameParty)
   system.Scene = 0;
   ScriptWorld = this;
   GameParty = &figure;
+  GameTeleport = &teleport;
   figure.RefreshGraphic();
 }
 
 ScriptRunner::~ScriptRunner() {
+  GameTeleport = savedTeleport_;
   GameParty = savedFigure_;
   ScriptWorld = savedWorld_;
 }
@@ -65,6 +69,7 @@ nlohmann::json ScriptRunner::Run(std::vector<TLcfEventScriptLine> lines) {
   nlohmann::json dump;
   DumpSystemState(system, dump["system"]);
   DumpPartyState(party, players, dump["party"]);
+  DumpTeleports(dump["teleports"]);
   return dump;
 }
 

@@ -1,7 +1,7 @@
 // Runs event lines on the game's own command table over the hero world (database, system
 // state, party, heroes; here with a fifth hero, Eda, and seven battle commands) with the
-// party's figure and the vehicles on the map, and gives back the state dump's system and party
-// sections. The game is on the map (scene 0).
+// party's figure, the vehicles on the map and the teleport list, and gives back the state dump's
+// system, party and teleports sections. The game is on the map (scene 0).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@
 #include "support/HeroWorld.h"
 #include "world/LGD_Character.h"
 #include "world/LGD_Party.h"
+#include "world/LGD_Teleport.h"
 
 namespace velkor::testing {
 
@@ -28,10 +29,11 @@ class ScriptRunner : public HeroWorld, public TEmptyScriptWorld {
   ~ScriptRunner() override;
 
   // The lines as the page of an autostart event (ended by erase event), run to their end;
-  // then the dump: {"system": …, "party": …}.
+  // then the dump: {"system": …, "party": …, "teleports": …}.
   nlohmann::json Run(std::vector<TLcfEventScriptLine> lines);
 
   TLcfgParty figure;
+  TLcfgTeleport teleport;
   TLcfgCharacter vehicles[3] = {TLcfgCharacter(0), TLcfgCharacter(0), TLcfgCharacter(0)};
   int pageRefreshes = 0;
   int messagesClosed = 0;
@@ -50,6 +52,7 @@ class ScriptRunner : public HeroWorld, public TEmptyScriptWorld {
  private:
   TScriptWorld* savedWorld_;
   TLcfgParty* savedFigure_;
+  TLcfgTeleport* savedTeleport_;
 };
 
 }  // namespace velkor::testing
