@@ -183,7 +183,6 @@ TPluginLocation LocatePlugin(const std::string& name, const std::vector<TTrusted
   }
   const std::string wanted = Lower(name) + ".so";
   for (const TTrustedFolder& folder : folders) {
-    if (!folder.refusal.empty()) continue;
     std::vector<std::string> matches;
     std::error_code ec;
     for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
@@ -196,7 +195,8 @@ TPluginLocation LocatePlugin(const std::string& name, const std::vector<TTrusted
     location.folder = folder.path;
     location.stem = file.substr(0, file.size() - 3);
     const std::string path = folder.path + "/" + file;
-    location.refusal = RefusePluginFile(path, folder.path);
+    // A refused folder still holds the name: the user is told why it was not taken.
+    location.refusal = folder.refusal.empty() ? RefusePluginFile(path, folder.path) : folder.refusal;
     location.path = location.refusal.empty() ? Canonical(path) : path;
     return location;
   }

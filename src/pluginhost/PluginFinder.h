@@ -59,7 +59,8 @@ struct TPluginLocation {
   std::string stem;     // its name as installed
   std::string refusal;  // why it may not be loaded; "not installed" when no folder holds it
 };
-// The first trusted folder holding NAME.so (letter case aside) wins; the file is then checked.
+// The first trusted folder holding NAME.so (letter case aside) wins; the file is then checked
+// (in a refused folder it is refused with the folder).
 TPluginLocation LocatePlugin(const std::string& name, const std::vector<TTrustedFolder>& folders);
 // Why the file may not be loaded from the folder ("" when it may): with links resolved it must
 // be a regular file inside the folder, owned by the user or root, writable by nobody else.

@@ -14,14 +14,11 @@
 
 #include "graphics/OrvaneTypes.h"
 #include "interpreter/LGD_Scripter.h"
+#include "platform/SharedLibrary.h"
 #include "pluginhost/PluginFinder.h"
 #include "plugins/support/VelkorPlugin.h"
 
 namespace velkor {
-
-namespace platform {
-class SharedLibrary;
-}
 
 // One plug-in asked for, loaded or not.
 struct TPluginRecord {

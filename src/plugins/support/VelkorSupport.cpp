@@ -11,12 +11,6 @@
 #include <string_view>
 #include <vector>
 
-extern "C" {
-VELKOR_EXPORT extern const int32_t linkVersion;
-VELKOR_EXPORT extern const int32_t velkorHeaderVersion;
-VELKOR_EXPORT int32_t velkorAttach(const VelkorHost* host, const char* name);
-}
-
 const int32_t linkVersion = VELKOR_PLUGIN_LINK_VERSION;
 const int32_t velkorHeaderVersion = VELKOR_PLUGIN_HEADER_VERSION;
 

@@ -10,6 +10,12 @@
 extern "C" {
 #endif
 
+/* The exports the host looks for: the link version (2), the header version the plug-in was built
+ * with, and the attach the host calls with its table and the plug-in's name. */
+VELKOR_EXPORT extern const int32_t linkVersion;
+VELKOR_EXPORT extern const int32_t velkorHeaderVersion;
+VELKOR_EXPORT int32_t velkorAttach(const VelkorHost* host, const char* name);
+
 /* The host table and the plug-in's name as installed (file stem); null and "" before attach. */
 const VelkorHost* velkorHost(void);
 const char* velkorPluginName(void);
