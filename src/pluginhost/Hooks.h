@@ -21,6 +21,19 @@ inline bool Wanted(int slot) {
   return (WantedSlots >> slot) & 1u;
 }
 
+// While it lives no hook calls a plug-in: for reading the game's state on the runtime's own
+// behalf (the state dump), which no plug-in should see as the game's reads.
+class TQuietHooks {
+ public:
+  TQuietHooks() : saved_(WantedSlots) { WantedSlots = 0; }
+  ~TQuietHooks() { WantedSlots = saved_; }
+  TQuietHooks(const TQuietHooks&) = delete;
+  TQuietHooks& operator=(const TQuietHooks&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
 namespace detail {
 void Simple(int slot);
 void WithNumber(int slot, int32_t value);
