@@ -13,18 +13,18 @@ namespace {
 
 constexpr int32_t kCommentLine = 22410;
 
-VelkorHandle LendLine(const TScriptFrameRef& frame, int32_t index) {
+VelkorHandle LendLine(const TCommandRecord& command, int32_t index) {
   TPluginHost::TLent lent;
   lent.kind = TPluginHost::kLine;
-  lent.frame = frame;
+  lent.command = &command;
   lent.line = index;
   return PluginHost->Lend(lent);
 }
 
-VelkorHandle LendFrame(const TScriptFrameRef& frame) {
+VelkorHandle LendFrame(const TCommandRecord& command) {
   TPluginHost::TLent lent;
   lent.kind = TPluginHost::kFrame;
-  lent.frame = frame;
+  lent.command = &command;
   return PluginHost->Lend(lent);
 }
 
@@ -40,12 +40,20 @@ int32_t ActivePageId(int32_t eventId) {
   return event ? event->ActivePageId() : 0;
 }
 
-TLcfEventScriptLine* EditableLine(const TScriptFrameRef& ref, int32_t index) {
-  TLcfgScriptData* frame = ref.Get();
+TLcfgScriptData* TCommandRecord::Frame() const {
+  if (!Owner) return nullptr;
+  const TLcfgScriptDataList& frames = Owner->Frames;
+  for (int i = frames.Count() - 1; i >= 0; --i)
+    if (frames.ItemAt(i)->Serial == Serial) return frames.ItemAt(i);
+  return nullptr;
+}
+
+TLcfEventScriptLine* EditableLine(const TCommandRecord& command, int32_t index) {
+  TLcfgScriptData* frame = command.Frame();
   if (!frame || !PluginHost || index < 0 || index >= frame->LineCount()) return nullptr;
   std::vector<TCommandRecord*>& commands = PluginHost->Commands();
   auto owner = std::find_if(commands.rbegin(), commands.rend(),
-                            [&](const TCommandRecord* r) { return r->Frame.Get() == frame; });
+                            [&](const TCommandRecord* r) { return r->Frame() == frame; });
   if (owner == commands.rend()) return nullptr;
   TCommandRecord& record = **owner;
   TLcfEventScriptLine* line = frame->MutableScript().Line(index);
@@ -57,7 +65,8 @@ TLcfEventScriptLine* EditableLine(const TScriptFrameRef& ref, int32_t index) {
 }
 
 TCommandCall::TCommandCall(TLcfgBaseScripter& scripter, TLcfgScriptData& frame, int32_t lineIndex) {
-  record_.Frame = scripter.FrameRef(frame);
+  record_.Owner = &scripter;
+  record_.Serial = frame.Serial;
   record_.EventId = frame.EventId;
   record_.PageId = ActivePageId(frame.EventId);
   record_.LineIndex = lineIndex;
@@ -65,7 +74,7 @@ TCommandCall::TCommandCall(TLcfgBaseScripter& scripter, TLcfgScriptData& frame, 
 }
 
 TCommandCall::~TCommandCall() {
-  if (TLcfgScriptData* frame = record_.Frame.Get()) {
+  if (TLcfgScriptData* frame = record_.Frame()) {
     for (auto& [index, original] : record_.Originals)
       if (TLcfEventScriptLine* line = frame->MutableScript().Line(index)) *line = original;
   }
@@ -78,7 +87,7 @@ bool TCommandCall::EventCommand() {
   if (!hooks::Wanted(VELKOR_ON_EVENT_COMMAND)) return true;
   record_.NextLine = -1;
   return PluginHost->Ask<VelkorOnEventCommand>(
-      VELKOR_ON_EVENT_COMMAND, LendLine(record_.Frame, record_.LineIndex), LendFrame(record_.Frame),
+      VELKOR_ON_EVENT_COMMAND, LendLine(record_, record_.LineIndex), LendFrame(record_),
       record_.EventId, record_.PageId, record_.LineIndex, &record_.NextLine);
 }
 
@@ -97,9 +106,9 @@ void TCommandCall::Comment(const TLcfEventScriptLine& comment) {
   const int32_t asked = record_.NextLine;
   record_.NextLine = -1;
   const VelkorHandle next =
-      frame->LineIndex < frame->LineCount() ? LendLine(record_.Frame, frame->LineIndex) : 0;
+      frame->LineIndex < frame->LineCount() ? LendLine(record_, frame->LineIndex) : 0;
   PluginHost->Tell<VelkorOnComment>(VELKOR_ON_COMMENT, PluginHost->Keep(text), next,
-                                    LendFrame(record_.Frame), record_.EventId, record_.PageId,
+                                    LendFrame(record_), record_.EventId, record_.PageId,
                                     record_.LineIndex, &record_.NextLine);
   if (record_.NextLine == -1) record_.NextLine = asked;
 }

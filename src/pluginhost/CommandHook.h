@@ -16,7 +16,11 @@ namespace velkor {
 // other commands keeps its own write-back.
 class TCommandRecord {
  public:
-  TScriptFrameRef Frame;
+  // The frame, while it exists. The interpreter runs the command, so it outlives the record;
+  // the frame is found again by its serial (a command may end it).
+  TLcfgScriptData* Frame() const;
+  TLcfgBaseScripter* Owner = nullptr;
+  uint64_t Serial = 0;
   int32_t EventId = 0;
   int32_t PageId = 0;
   int32_t LineIndex = 0;
@@ -32,7 +36,7 @@ int32_t ActivePageId(int32_t eventId);
 // A plug-in's change of a lent line: the frame's script is unshared first (so the change never
 // reaches the database's page or another frame) and the line's first state is kept for the
 // write-back. Null when the line is not one of a running command's frame.
-TLcfEventScriptLine* EditableLine(const TScriptFrameRef& frame, int32_t index);
+TLcfEventScriptLine* EditableLine(const TCommandRecord& command, int32_t index);
 
 // Around one command: created before its hook, destroyed after it ran or was left by an
 // exception.
@@ -50,7 +54,7 @@ class TCommandCall {
   // After the command ran: a next-line from 0 to the frame's line count moves the frame there.
   void Finish();
   // The frame, while it exists.
-  TLcfgScriptData* Frame() const { return record_.Frame.Get(); }
+  TLcfgScriptData* Frame() const { return record_.Frame(); }
 
  private:
   TCommandRecord record_;

@@ -120,19 +120,19 @@ const TLcfgCharacter* Character(VelkorHandle handle) {
 
 const TLcfgScriptData* Frame(VelkorHandle handle) {
   const TLent* lent = Find(handle, TPluginHost::kFrame);
-  return lent ? lent->frame.Get() : nullptr;
+  return lent ? lent->command->Frame() : nullptr;
 }
 
 const TLcfEventScriptLine* Line(VelkorHandle handle) {
   const TLent* lent = Find(handle, TPluginHost::kLine);
   if (!lent) return nullptr;
-  const TLcfgScriptData* frame = lent->frame.Get();
+  const TLcfgScriptData* frame = lent->command->Frame();
   return frame ? frame->Script().Line(lent->line) : nullptr;
 }
 
 TLcfEventScriptLine* EditLine(VelkorHandle handle) {
   const TLent* lent = Find(handle, TPluginHost::kLine);
-  return lent ? EditableLine(lent->frame, lent->line) : nullptr;
+  return lent ? EditableLine(*lent->command, lent->line) : nullptr;
 }
 
 // A text of a database record by id; "" for id 0 or an unknown one.
@@ -423,11 +423,11 @@ void FillHostTable(VelkorHost& t) {
   };
   t.frameLine = [](VelkorHandle h, int32_t k) -> VelkorHandle {
     const TLent* lent = Find(h, TPluginHost::kFrame);
-    const TLcfgScriptData* f = lent ? lent->frame.Get() : nullptr;
+    const TLcfgScriptData* f = lent ? lent->command->Frame() : nullptr;
     if (!f || k < 0 || k >= f->LineCount()) return 0;
     TLent line;
     line.kind = TPluginHost::kLine;
-    line.frame = lent->frame;
+    line.command = lent->command;
     line.line = k;
     return PluginHost->Lend(line);
   };

@@ -196,7 +196,8 @@ TPluginLocation LocatePlugin(const std::string& name, const std::vector<TTrusted
     location.stem = file.substr(0, file.size() - 3);
     const std::string path = folder.path + "/" + file;
     // A refused folder still holds the name: the user is told why it was not taken.
-    location.refusal = folder.refusal.empty() ? RefusePluginFile(path, folder.path) : folder.refusal;
+    location.refusal =
+        folder.refusal.empty() ? RefusePluginFile(path, folder.path) : folder.refusal;
     location.path = location.refusal.empty() ? Canonical(path) : path;
     return location;
   }

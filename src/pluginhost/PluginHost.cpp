@@ -180,7 +180,7 @@ void TPluginHost::Enter() {
 void TPluginHost::Leave() {
   if (--depth_ > 0) return;
   lent_.clear();
-  kept_.clear();
+  if (!kept_.empty()) kept_.clear();
   ++generation_;
   hooks::WantedSlots = savedWanted_;
   if (refreshPages_) {
@@ -213,7 +213,7 @@ const char* TPluginHost::Keep(std::string text) {
 }
 
 void TPluginHost::RememberCommand(const TCommandRecord& record) {
-  lastCommand_ = std::make_unique<TCommandRecord>(record);
+  lastCommand_ = {true, record.EventId, record.PageId, record.LineIndex, record.NextLine};
 }
 
 bool TPluginHost::RequestClose() {
@@ -250,13 +250,19 @@ void TPluginHost::Dump(nlohmann::json& j) const {
     j["plugins"].push_back(std::move(p));
   }
   nlohmann::json hook = nlohmann::json::object();
-  const TCommandRecord* record = commands_.empty() ? lastCommand_.get() : commands_.back();
-  if (record) {
-    hook = {{"eventId", record->EventId},
-            {"pageId", record->PageId},
-            {"lineIndex", record->LineIndex},
-            {"nextLine", record->NextLine},
-            {"pendingWriteBack", !commands_.empty() && !record->Originals.empty()}};
+  if (!commands_.empty()) {
+    const TCommandRecord& r = *commands_.back();
+    hook = {{"eventId", r.EventId},
+            {"pageId", r.PageId},
+            {"lineIndex", r.LineIndex},
+            {"nextLine", r.NextLine},
+            {"pendingWriteBack", !r.Originals.empty()}};
+  } else if (lastCommand_.known) {
+    hook = {{"eventId", lastCommand_.eventId},
+            {"pageId", lastCommand_.pageId},
+            {"lineIndex", lastCommand_.lineIndex},
+            {"nextLine", lastCommand_.nextLine},
+            {"pendingWriteBack", false}};
   }
   j["hook"] = hook;
   j["speedFactor"] = GaugeSpeedFactor;

@@ -89,7 +89,7 @@ class TPluginHost {
   // use and compared with the one lent, so a handle never leads to freed memory.
   struct TLent {
     int kind = 0;
-    TScriptFrameRef frame;  // lines and frames
+    const TCommandRecord* command = nullptr;  // lines and frames: of a running command
     int32_t line = 0;
     const void* object = nullptr;
     int32_t id = 0;  // a character's or picture's id, a battler's slot
@@ -103,7 +103,11 @@ class TPluginHost {
 
   // The command records of the running commands, innermost last.
   std::vector<TCommandRecord*>& Commands() { return commands_; }
-  const TCommandRecord* LastCommand() const { return lastCommand_.get(); }
+  // The hook state of the last command that ended, for the dump.
+  struct TLastCommand {
+    bool known = false;
+    int32_t eventId = 0, pageId = 0, lineIndex = 0, nextLine = -1;
+  };
   void RememberCommand(const TCommandRecord& record);
 
   bool CloseRequested() const { return closeRequested_; }
@@ -137,7 +141,7 @@ class TPluginHost {
   std::vector<TLent> lent_;
   std::deque<std::string> kept_;
   std::vector<TCommandRecord*> commands_;
-  std::unique_ptr<TCommandRecord> lastCommand_;
+  TLastCommand lastCommand_;
   bool closeRequested_ = false;
   bool mainWindow_ = false;
   bool refreshPages_ = false;

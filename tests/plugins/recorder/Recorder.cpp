@@ -157,8 +157,10 @@ std::string Format(const char* format, ...) {
 
 std::string Line(VelkorHandle line) {
   std::string args;
-  for (int32_t k = 0; k < Host().lineArgCount(line); ++k)
-    args += (k ? "," : "") + std::to_string(Host().lineArg(line, k));
+  for (int32_t k = 0; k < Host().lineArgCount(line); ++k) {
+    if (k) args += ',';
+    args += std::to_string(Host().lineArg(line, k));
+  }
   return Format("code=%d depth=%d text=\"%s\" args=[%s]", Host().lineCode(line),
                 Host().lineDepth(line), Host().lineText(line), args.c_str());
 }
@@ -182,7 +184,11 @@ VELKOR_EXPORT const char* velkorPluginState(void) {
   std::string text = "{\"calls\":{";
   bool first = true;
   for (const auto& [slot, n] : gState->calls) {
-    text += (first ? "\"" : ",\"") + std::to_string(slot) + "\":" + std::to_string(n);
+    if (!first) text += ',';
+    text += '"';
+    text += std::to_string(slot);
+    text += "\":";
+    text += std::to_string(n);
     first = false;
   }
   text += "}}";
