@@ -9,6 +9,7 @@
 #include "graphics/OrvaneBoard.h"
 #include "graphics/OrvaneSheet.h"
 #include "graphics/SheetAssets.h"
+#include "pluginhost/Hooks.h"
 #include "shell/Errors.h"
 #include "shell/FloorDivision.h"
 #include "shell/SavedNumbers.h"
@@ -444,8 +445,12 @@ void TLcfgPicture::UpdateAll() {
 }
 
 void TLcfgPicture::DrawAll(TOrvaneBoard& board, const TPictureScreen& screen) {
-  for (int id : live_)
-    Item(id).Draw(board, screen);
+  for (int id : live_) {
+    TLcfgPictureItem& picture = Item(id);
+    if (!hooks::DrawPicture(picture)) continue;
+    picture.Draw(board, screen);
+    hooks::PictureDrawn(picture);
+  }
 }
 
 void TLcfgPicture::ScrollAll(int dx, int dy) {

@@ -5,6 +5,8 @@
 
 #include "data/JsonRead.h"
 #include "interpreter/ScriptCommands.h"
+#include "pluginhost/CommandHook.h"
+#include "pluginhost/Hooks.h"
 #include "shell/MultiInput.h"
 #include "shell/StringTable.h"
 
@@ -153,21 +155,26 @@ void TLcfgScriptData::ExtraFromJson(const nlohmann::ordered_json& object, int co
 
 // --- result targets -------------------------------------------------------------------------
 
-TLcfgScriptData* TScriptResultTarget::Frame() const {
+TLcfgBaseScripter* TScriptFrameRef::Owner() const {
   std::shared_ptr<TLcfgBaseScripter*> owner = owner_.lock();
-  if (!owner || !*owner) return nullptr;
-  const TLcfgScriptDataList& frames = (*owner)->Frames;
+  return owner ? *owner : nullptr;
+}
+
+TLcfgScriptData* TScriptFrameRef::Get() const {
+  TLcfgBaseScripter* owner = Owner();
+  if (!owner) return nullptr;
+  const TLcfgScriptDataList& frames = owner->Frames;
   for (int i = frames.Count() - 1; i >= 0; --i)
     if (frames.ItemAt(i)->Serial == serial_) return frames.ItemAt(i);
   return nullptr;
 }
 
 bool TScriptResultTarget::Live() const {
-  return Frame() != nullptr;
+  return frame_.Get() != nullptr;
 }
 
 bool TScriptResultTarget::Write(uint8_t value) const {
-  TLcfgScriptData* frame = Frame();
+  TLcfgScriptData* frame = frame_.Get();
   if (!frame) return false;
   frame->BranchState(depth_, frame->LineIndex - 1) = value;
   return true;
@@ -353,10 +360,16 @@ TScriptResultTarget TLcfgBaseScripter::ResultTarget(int depth) {
   TLcfgScriptData* frame = Running();
   if (!frame) return target;
   frame->BranchState(depth, frame->LineIndex - 1);  // the depth is checked now, not later
-  target.owner_ = self_;
-  target.serial_ = frame->Serial;
+  target.frame_ = FrameRef(*frame);
   target.depth_ = depth;
   return target;
+}
+
+TScriptFrameRef TLcfgBaseScripter::FrameRef(const TLcfgScriptData& frame) const {
+  TScriptFrameRef ref;
+  ref.owner_ = self_;
+  ref.serial_ = frame.Serial;
+  return ref;
 }
 
 void TLcfgBaseScripter::ClearWaits() {
@@ -443,9 +456,36 @@ bool TLcfgBaseScripter::ExecuteCommand() {
     return false;
   if (IsWindowCommand(line->Code) && world.MessageVisible()) return false;
   frame->LineIndex += 1;
+  if (hooks::CommandHooksOn()) return ExecuteHooked(*frame, *line);
+  Dispatch(*frame, *line);
+  return true;
+}
+
+void TLcfgBaseScripter::Dispatch(TLcfgScriptData& frame, const TLcfEventScriptLine& line) {
   // A handler that ends the frame may free the script: it uses the line no further.
-  if (const TScriptCommand* command = Commands().Find(std::max(line->Code, 0)))
-    (*command)(*this, *frame, *line);
+  if (const TScriptCommand* command = Commands().Find(std::max(line.Code, 0)))
+    (*command)(*this, frame, line);
+}
+
+bool TLcfgBaseScripter::ExecuteHooked(TLcfgScriptData& frame, const TLcfEventScriptLine& line) {
+  constexpr int32_t kComment = 12410;
+  const int32_t index = frame.LineIndex - 1;
+  // The call writes the lines a plug-in changed back when it ends, also when the command is
+  // skipped or left by an exception.
+  TCommandCall call(*this, frame, index);
+  const bool run = call.EventCommand();
+  TLcfgScriptData* live = call.Frame();
+  if (!live) return true;
+  if (!run) {
+    call.Finish();
+    return true;
+  }
+  // A change unshares the frame's script: the line is read again from the frame's own copy.
+  const TLcfEventScriptLine* now = live->Script().Line(index);
+  if (!now) now = &line;
+  if (now->Code == kComment) call.Comment(*now);
+  Dispatch(*live, *now);
+  call.Finish();
   return true;
 }
 

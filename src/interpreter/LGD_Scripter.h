@@ -74,6 +74,20 @@ class TLcfgScriptData : public TCatalogItem {
 
 class TLcfgScriptDataList : public TCatalogOf<TLcfgScriptData> {};
 
+// One frame of one interpreter, found again by its serial: null once the frame was popped or
+// its interpreter is gone.
+class TScriptFrameRef {
+ public:
+  TScriptFrameRef() = default;
+  TLcfgScriptData* Get() const;
+  TLcfgBaseScripter* Owner() const;
+
+ private:
+  friend class TLcfgBaseScripter;
+  std::weak_ptr<TLcfgBaseScripter*> owner_;
+  uint64_t serial_ = 0;
+};
+
 // Where a scene or window delivers a result (choice, shop, battle, inn): the branch-state byte
 // of one frame at one depth. It stays safe after the frame or its interpreter is gone (a
 // parallel interpreter is reset when its page changes): the result is then dropped.
@@ -86,9 +100,7 @@ class TScriptResultTarget {
 
  private:
   friend class TLcfgBaseScripter;
-  TLcfgScriptData* Frame() const;
-  std::weak_ptr<TLcfgBaseScripter*> owner_;
-  uint64_t serial_ = 0;
+  TScriptFrameRef frame_;
   int depth_ = 0;
 };
 
@@ -159,6 +171,8 @@ class TLcfgBaseScripter : public TCatalogBaseItem {
 
   // The result target for the running frame's branch state at a depth.
   TScriptResultTarget ResultTarget(int depth);
+  // A reference to one of this interpreter's frames that notices when the frame goes.
+  TScriptFrameRef FrameRef(const TLcfgScriptData& frame) const;
   // Commands dispatched by the last run of a per-frame loop.
   int CommandsLastFrame() const { return commandsLastFrame_; }
 
@@ -178,6 +192,9 @@ class TLcfgBaseScripter : public TCatalogBaseItem {
 
  private:
   bool ReadyForNextCommand();
+  // The command at the line with the plug-ins' command and comment hooks around it.
+  bool ExecuteHooked(TLcfgScriptData& frame, const TLcfEventScriptLine& line);
+  void Dispatch(TLcfgScriptData& frame, const TLcfEventScriptLine& line);
   uint8_t keyVariableByte_ = 0;
   int32_t keyVariableWide_ = 0;
   uint64_t nextSerial_ = 1;

@@ -307,7 +307,7 @@ void TLcfMenuScene::Draw() {
   if (!Initialised) return;
   TOrvaneBoard& board = GameDraw->Board();
   const TPaletteEntry c = WindowGraphic().BackgroundColor();
-  board.FillRect(board.BoundsRect(), c.Red, c.Green, c.Blue);
+  FillSceneBackground(board, c.Red, c.Green, c.Blue);
   switch (SubScreen) {
     case kQuit:
       EndWindow.Draw(board);

@@ -47,7 +47,7 @@ struct JoystickState {
 
 enum class ScreenMode { Window, FullScreen };
 enum class MessageBoxKind { Ok, YesNo };
-enum class MessageBoxIcon { Information, Error };
+enum class MessageBoxIcon { Information, Warning, Error };
 
 class Platform {
  public:

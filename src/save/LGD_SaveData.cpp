@@ -6,6 +6,7 @@
 
 #include "graphics/FileBytes.h"
 #include "platform/HeadlessPlatform.h"
+#include "pluginhost/Hooks.h"
 #include "save/SaveFile.h"
 #include "save/SaveSlots.h"
 #include "shell/OrvaneDraw.h"
@@ -49,8 +50,11 @@ std::vector<uint8_t> TLcfgSaveData::Encode(double saveTime) {
 
 TSaveWriteResult TLcfgSaveData::SaveGame(int slot, double saveTime,
                                          const std::function<void(const std::string&)>& report) {
-  return SaveIntoSlot(
+  TSaveWriteResult result = SaveIntoSlot(
       Folder(), slot, *GameSystem, [&] { return Encode(saveTime); }, report);
+  // Only once the file stands in its place.
+  if (result.Ok) hooks::GameSaved(slot);
+  return result;
 }
 
 bool TLcfgSaveData::ReadHeader(int slot) {
@@ -125,6 +129,7 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
   }
   // The save screen puts its cursor on the last slot saved: it must be a slot.
   if (GameSystem) GameSystem->LastSaveSlot = std::clamp(GameSystem->LastSaveSlot, 1, kSaveSlots);
+  hooks::GameLoaded(slot);
   return true;
 }
 

@@ -31,6 +31,8 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "pluginhost/Hooks.h"
+#include "pluginhost/PluginHost.h"
 #include "save/GameSections.h"
 #include "save/LGD_SaveData.h"
 #include "save/LS_SaveFile.h"
@@ -387,6 +389,9 @@ void TFormLcfGameMain::FormShow() {
       j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
   });
   shown_ = true;
+  if (PluginHost) PluginHost->SetMainWindow(true, title_);
+  draw_->OnPresent = [] { hooks::DrawScreen(); };
+  hooks::InitFinished();
 }
 
 void TFormLcfGameMain::SetScene(int kind, std::unique_ptr<TLcfScene> scene) {
@@ -397,6 +402,7 @@ void TFormLcfGameMain::SetScene(int kind, std::unique_ptr<TLcfScene> scene) {
 
 void TFormLcfGameMain::FormCloseQuery() {
   if (!draw_) return;
+  draw_->OnPresent = nullptr;
   // Both display buffers end black.
   for (int i = 0; i < 2; ++i) {
     draw_->Board().Clear();
@@ -511,6 +517,7 @@ void TFormLcfGameMain::NewGame() {
   party_->Figure.MoveToStart();
   mapState_->PreparePanorama();
   system_->Scene = 0;
+  hooks::NewGame();
 }
 
 void TFormLcfGameMain::ShowProblem(const std::string& message) {
@@ -578,6 +585,7 @@ void TFormLcfGameMain::OrvaneDrawMain() {
     input_->UpdateFrame();
     TLcfScene* scene = k < static_cast<int>(scenes_.size()) ? scenes_[k].get() : nullptr;
     if (scene) scene->Update();
+    hooks::Frame(k);
     if (system_->Scene != k) continue;  // the new scene's first update runs at once
     if (scene && FrameMayDraw()) {
       scene->Draw();
@@ -617,6 +625,18 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
                               platform::MessageBoxKind::Ok, platform::MessageBoxIcon::Error);
       return 1;
     }
+    // Plug-ins come first, before any game object exists, and go last.
+    TPluginHost plugins;
+    TPluginChoices choices;
+    choices.pluginDirs = options.pluginDirs;
+    choices.disabled = options.noPlugins;
+    ReadPluginChoices(choices);
+    plugins.Load(choices, GameDir);
+    RegisterStateSection("plugins", [&plugins](nlohmann::json& j) { plugins.Dump(j); });
+    struct TUnregister {
+      ~TUnregister() { UnregisterStateSection("plugins"); }
+    } unregister;
+    plugins.Startup();
     TFormLcfGameMain form(platform, options);
     try {
       form.FormCreate();
@@ -633,6 +653,8 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       }
       if (configure) configure(form);
       GameDraw->Run();
+      // The end of the run is a close request too, before the end dump.
+      hooks::CloseRequested();
       if (player) player->Finish(GameDraw->Ticks());
       form.FormCloseQuery();
       form.FormDestroy();

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "pluginhost/Hooks.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -357,6 +358,12 @@ void TLcfScene::RunTransition(bool show, int type) {
     }
     GameDraw->WaitFrame();
   }
+}
+
+void FillSceneBackground(TOrvaneBoard& board, uint8_t red, uint8_t green, uint8_t blue) {
+  const TRect rect = board.BoundsRect();
+  board.FillRect(rect, red, green, blue);
+  hooks::BackgroundDrawn(rect);
 }
 
 }  // namespace velkor

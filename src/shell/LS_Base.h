@@ -71,4 +71,8 @@ extern std::array<TLcfScene*, 9> SceneTable;
 // Whether a frame may be drawn: the game is less than half its lag limit behind.
 bool FrameMayDraw();
 
+// The background of a menu-type scene (title, game over, main menu, save/load, name entry,
+// debug): the whole board in one colour, then the plug-ins are told of the rectangle.
+void FillSceneBackground(TOrvaneBoard& board, uint8_t red, uint8_t green, uint8_t blue);
+
 }  // namespace velkor

@@ -31,7 +31,7 @@ void TLcfGameOverScene::Update() {
 
 void TLcfGameOverScene::Draw() {
   TOrvaneBoard& board = GameDraw->Board();
-  board.FillRect(board.BoundsRect(), 0, 0, 0);
+  FillSceneBackground(board, 0, 0, 0);
   if (Picture.Width() > 0) board.Draw(0, 0, Picture, Picture.BoundsRect());
 }
 

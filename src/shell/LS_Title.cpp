@@ -6,6 +6,7 @@
 #include "data/LD_DataBase.h"
 #include "graphics/GR_System.h"
 #include "graphics/SheetAssets.h"
+#include "pluginhost/Hooks.h"
 #include "save/SaveSlots.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -58,7 +59,10 @@ void TLcfTitleScene::Reset() {
 }
 
 void TLcfTitleScene::Update() {
-  if (!Initialised) Enter();
+  if (!Initialised) {
+    if (FirstEntry) hooks::TitleInit();
+    Enter();
+  }
   Commands.Update();
   if (!Commands.IsReady() || !GameInput->IsPressed(ibDecision)) return;
   switch (Commands.Index) {
@@ -154,7 +158,7 @@ void TLcfTitleScene::Draw() {
   if (!Initialised) return;
   TOrvaneBoard& board = GameDraw->Board();
   const TPaletteEntry back = WindowGraphic().BackgroundColor();
-  board.FillRect(board.BoundsRect(), back.Red, back.Green, back.Blue);
+  FillSceneBackground(board, back.Red, back.Green, back.Blue);
   if (NormalPlayMode || ShowTitle) board.Draw(0, 0, Picture, Picture.BoundsRect());
   Commands.Draw(board);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pluginhost/Hooks.h"
 #include "shell/Errors.h"
 
 namespace velkor {
@@ -90,6 +91,11 @@ void TOrvaneDraw::Run() {
   }
 }
 
+void TOrvaneDraw::Terminate() {
+  hooks::CloseRequested();
+  terminated_ = true;
+}
+
 void TOrvaneDraw::PresentFrame() {
   if (OnPresent) OnPresent();
   platform_.Present(board_.Pixels(), board_.Width(), board_.Height(), board_.Width());
@@ -127,7 +133,7 @@ void TOrvaneDraw::ProcessMessages() {
   while (platform_.PollEvent(event)) {
     switch (event.type) {
       case Event::Type::Quit:
-        terminated_ = true;
+        Terminate();
         break;
       case Event::Type::Exposed:
         break;

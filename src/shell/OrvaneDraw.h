@@ -54,8 +54,8 @@ class TOrvaneDraw {
   void ToggleScreenMode();
   // Handles pending window events; raises EOrvaneDrawAbort when the application terminates.
   void ProcessMessages();
-  // Tells the application to terminate; the next wait unwinds the game.
-  void Terminate() { terminated_ = true; }
+  // Tells the application to terminate (a close request); the next wait unwinds the game.
+  void Terminate();
   bool Terminated() const { return terminated_; }
   bool InMainLoop() const { return inMainLoop_; }
 

@@ -98,6 +98,10 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       options.skipMovies = true;
     } else if (arg == "--audio-out") {
       options.audioOut = value();
+    } else if (arg == "--plugin-dir") {
+      options.pluginDirs.push_back(value());
+    } else if (arg == "--no-plugins") {
+      options.noPlugins = true;
     } else {
       throw ECommandLineError("unknown option " + arg + " (see --help)");
     }
@@ -122,6 +126,8 @@ void ResolveOptionPaths(TStartupOptions& options, const std::string& startFolder
   resolve(options.gameDir);
   resolve(options.inputFile);
   resolve(options.audioOut);
+  for (std::string& dir : options.pluginDirs)
+    resolve(dir);
   for (TTickFile& shot : options.screenshots)
     resolve(shot.path);
   for (TTickFile& dump : options.stateDumps)
@@ -147,7 +153,15 @@ Options:
                           CodePage of Velkor.ini, else found from the game's files)
   --mute                  no music or sound
   --skip-movies           movies are not played (the commands around them still run)
+  --plugin-dir DIR        a folder plug-ins may be loaded from, searched first (repeatable)
+  --no-plugins            load no plug-in, whatever the game or the user's settings ask for
   --help                  this text
+
+Plug-ins: a game asks for them by name (sections of its Plexor.ini, NAME.dll files in its
+folder); only NAME.so files of trusted folders are loaded: each --plugin-dir, then
+$XDG_DATA_HOME/velkor/plugins/, then Velkor's own plugins folder. The file and its folder must
+belong to you or root and be writable by nobody else; a folder inside the game folder is
+refused. [Plugins] Always= and Never= of velkor.ini add or refuse names for every game.
 
 Headless player (no window, a virtual clock: each frame wait advances time by one frame):
   --headless              run without a window

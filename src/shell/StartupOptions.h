@@ -37,7 +37,9 @@ struct TStartupOptions {
   std::vector<TSaveAt> saves;  // --save TICK:SLOT
   int loadSlot = 0;            // --load SLOT: the load path instead of the title (0: none)
   bool mute = false;
-  bool skipMovies = false;  // --skip-movies
+  bool skipMovies = false;              // --skip-movies
+  std::vector<std::string> pluginDirs;  // --plugin-dir, in order
+  bool noPlugins = false;               // --no-plugins
   std::string audioOut;
   bool help = false;
 
@@ -50,8 +52,8 @@ struct TStartupOptions {
 TStartupOptions ParseStartupOptions(int argc, char** argv);
 
 // Makes the relative paths of the options (--game, --input, --screenshot, --dump-state,
-// --audio-out) absolute against the folder the program was started in: the runtime changes
-// into the game folder, and the user meant paths where they typed them.
+// --audio-out, --plugin-dir) absolute against the folder the program was started in: the runtime
+// changes into the game folder, and the user meant paths where they typed them.
 void ResolveOptionPaths(TStartupOptions& options, const std::string& startFolder);
 
 std::string StartupHelpText();

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "pluginhost/Hooks.h"
+
 namespace velkor {
 
 namespace {
@@ -20,6 +22,7 @@ void UnregisterStateSection(const std::string& name) {
 }
 
 nlohmann::json DumpState() {
+  const hooks::TQuietHooks quiet;
   nlohmann::json state = nlohmann::json::object();
   for (const auto& [name, writer] : Sections())
     writer(state[name]);

@@ -10,6 +10,7 @@
 #include "data/LD_Ground.h"
 #include "data/LD_Sound.h"
 #include "graphics/GR_CharSet.h"
+#include "pluginhost/Hooks.h"
 #include "shell/FloorDivision.h"
 #include "shell/Random.h"
 #include "world/LGD_FieldLinks.h"
@@ -170,6 +171,7 @@ void TLcfgCharacter::MoveTo(int x, int y) {
 }
 
 bool TLcfgCharacter::IsNearView() const {
+  if (!hooks::CheckOnScreen(*this)) return true;
   const int64_t x = ScreenX64(), y = ScreenY64();
   return x >= -32 && x <= 352 && y >= -32 && y <= 272;
 }

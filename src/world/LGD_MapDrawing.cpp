@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pluginhost/Hooks.h"
 #include "world/LGD_Map.h"
 
 namespace velkor {
@@ -49,20 +50,36 @@ TMapCharacterLists ListCharactersToDraw(const TLcfgMap& map) {
   return lists;
 }
 
+namespace {
+
+// Map events and the hero are drawn with the plug-ins' hooks around them; vehicles without.
+void DrawCharacter(TLcfgCharacter& c, const TCharacterCanvas& canvas, const TLcfgMap& map) {
+  const bool hero = &c == map.Hero;
+  if (!hero && c.EventId() == 0) {
+    c.Draw(canvas);
+    return;
+  }
+  if (!hooks::DrawCharacter(c, hero)) return;
+  c.Draw(canvas);
+  hooks::CharacterDrawn(c, hero);
+}
+
+}  // namespace
+
 void DrawMapWithCharacters(const TCharacterCanvas& canvas, TLcfChipSetGraphic& chipSet,
                            TLcfgMap& map, const TMapView& view) {
   const TMapStateTiles tiles(map);
   const TMapCharacterLists lists = ListCharactersToDraw(map);
   DrawMapFirstPass(*canvas.Board, chipSet, tiles, view);
   for (TLcfgCharacter* c : lists.Below)
-    c->Draw(canvas);
+    DrawCharacter(*c, canvas, map);
   for (TLcfgCharacter* c : lists.Beside)
-    c->Draw(canvas);
+    DrawCharacter(*c, canvas, map);
   DrawMapStarPass(*canvas.Board, chipSet, tiles, view);
   for (TLcfgCharacter* c : lists.Above)
-    c->Draw(canvas);
+    DrawCharacter(*c, canvas, map);
   for (TLcfgCharacter* c : lists.Airborne)
-    c->Draw(canvas);
+    DrawCharacter(*c, canvas, map);
 }
 
 TScreenAnimationTarget* TMapCharacterTargets::FindTarget(int32_t id) {

@@ -148,11 +148,13 @@ void TLcfgSystem::AfterLoad() {
 }
 
 void TLcfgSystem::SetSwitch(int id, uint8_t value) {
+  if (!hooks::SetSwitch(id, value != 0)) return;
   if (id < 1 || id > kMaxId) return;
   Switches.Set(id, value);
 }
 
 void TLcfgSystem::SetVariable(int id, int32_t value) {
+  if (!hooks::SetVariable(id, value)) return;
   if (id < 1 || id > kMaxId) return;
   Variables.Set(id, value);
 }

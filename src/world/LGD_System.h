@@ -15,6 +15,7 @@
 #include "data/LD_System.h"
 #include "graphics/GR_System.h"
 #include "graphics/OrvaneSheet.h"
+#include "pluginhost/Hooks.h"
 
 namespace velkor {
 
@@ -88,9 +89,16 @@ class TLcfgSystem : public TCatalogBaseItem {
   // counter may stand anywhere), without a signed overflow.
   void CountFrame() { FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u); }
 
-  uint8_t GetSwitch(int id) const { return Switches.At(id); }
+  // Plug-ins are told of every read and asked before every write (a no keeps the value).
+  uint8_t GetSwitch(int id) const {
+    hooks::GetSwitch(id);
+    return Switches.At(id);
+  }
   void SetSwitch(int id, uint8_t value);
-  int32_t GetVariable(int id) const { return Variables.At(id); }
+  int32_t GetVariable(int id) const {
+    hooks::GetVariable(id);
+    return Variables.At(id);
+  }
   void SetVariable(int id, int32_t value);
 
   void PlayMusic(const TLcfMusic& setting, bool force = false);

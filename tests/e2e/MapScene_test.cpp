@@ -316,11 +316,12 @@ TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   EXPECT_EQ(inner["pictures"].size(), 3u);
   EXPECT_DOUBLE_EQ(picture(inner, 2)["X"].get<double>(), 160);
   // Over: nothing left on the screen; the Welcome has shown Aren's line and waits for it to be
-  // read before its next line (index 5, the options for Lysa's).
+  // read before its next line (index 8, the options for Lysa's, after the comment's three
+  // lines).
   nlohmann::json over = at(200);
   EXPECT_EQ(over["pictures"], nlohmann::json::array());
   EXPECT_EQ(frameIds(over), (std::vector<int>{1}));
-  EXPECT_EQ(over["parallel"]["event 1"]["frames"][0]["LineIndex"], 5);
+  EXPECT_EQ(over["parallel"]["event 1"]["frames"][0]["LineIndex"], 8);
   EXPECT_EQ(over["parallel"]["event 1"]["waits"]["WaitMessage"], true);
   // On the field from tick 230 the sky moves 3² = 9 thirty-seconds of a pixel a tick.
   const nlohmann::json& panorama = state["panorama"];

@@ -8,6 +8,8 @@
 // The 15 save slots of the save folder (and the game folder's older saves) are listed as
 // empty, used or broken; a broken one fails the check. check FILE.lsd runs the check a load
 // makes before it replaces the game on that one file.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "graphics/FileBytes.h"
 #include "graphics/GR_ChipSet.h"
 #include "platform/FileWrites.h"
+#include "pluginhost/PluginFinder.h"
 #include "save/SaveCheck.h"
 #include "save/SaveSlots.h"
 #include "shell/DisplayText.h"
@@ -75,6 +78,31 @@ bool IsSaveFileName(const std::string& path) {
 }
 
 // Lists the slots; returns how many are broken.
+// The plug-ins the game asks for, where the runtime would find each (its own folders and the
+// user's; --plugin-dir is the runtime's alone) and why one would not load. A game that asks for
+// a plug-in nobody installed still plays, so none of this fails the check.
+void ReportPlugins(const std::string& dir) {
+  TPluginChoices choices;
+  ReadPluginChoices(choices);
+  const std::vector<TPluginRequest> requests = GatherPluginRequests(dir, {});
+  if (requests.empty()) {
+    std::printf("plug-ins: none asked for\n");
+    return;
+  }
+  std::printf("plug-ins\n");
+  const std::vector<TTrustedFolder> folders = TrustedPluginFolders({}, dir);
+  for (const TPluginRequest& r : requests) {
+    const TPluginLocation at = LocatePlugin(r.name, folders);
+    std::string state = at.refusal.empty() ? "installed: " + at.path
+                        : at.path.empty()  ? at.refusal
+                                           : "refused (" + at.refusal + "): " + at.path;
+    for (const std::string& never : choices.never)
+      if (strcasecmp(never.c_str(), r.name.c_str()) == 0)
+        state += " (Never in the user's settings)";
+    std::printf("  %s (%s): %s\n", r.name.c_str(), r.source.c_str(), state.c_str());
+  }
+}
+
 int ReportSaveSlots(const std::string& dir, int codePage) {
   std::string folderName = std::filesystem::path(dir).lexically_normal().filename().string();
   if (folderName.empty())
@@ -211,6 +239,7 @@ int CheckVerb(const TVerbLine& line) {
   TAssetCheckResult found = CheckAssets(dir, codePage, assets.References());
   warnings += found.missing;
   const int brokenSaves = ReportSaveSlots(dir, codePage);
+  ReportPlugins(dir);
   if (errors) std::printf("%d data file(s) do not load\n", errors);
   if (found.broken) std::printf("%d asset(s) do not load\n", found.broken);
   if (refused) std::printf("%d map cell(s) hold tile ids the renderer refuses\n", refused);
