@@ -1,6 +1,8 @@
 #include "battle/BattlerDump.h"
 
 #include "battle/LGD_Monster.h"
+#include "data/CatalogJson.h"
+#include "shell/Settings.h"
 
 namespace velkor {
 
@@ -22,7 +24,8 @@ void DumpBattler(const TLcfgUnitItem& u, nlohmann::json& out) {
   std::string name;
   u.GetName(name);
   out["Id"] = u.Id();
-  out["Name"] = name;
+  // Names are in the game's code page; the dump is UTF-8.
+  out["Name"] = GameTextToUtf8(name, GameCodePage);
   out["Present"] = u.Present;
   out["Hp"] = u.Hp;
   out["Sp"] = u.Sp;

@@ -80,6 +80,8 @@ enum Lower : int {
   kHearth,
   kBookshelf,
   kDarkness,
+  kBrambles = 5048,  // thorny scrub on grass: walking through it hurts
+  kSpring,           // a clear spring welling up in the grass: it heals
 };
 
 // Upper tiles: 10000 + index; 10000 itself is empty.

@@ -464,6 +464,24 @@ void PaintGroundTiles(IndexedImage& img, const Inks& k) {
   });
   PaintLower(img, kDarkness, [&k](int, int) { return k.black; });
   PaintLower(img, kWoodFloorPlain, Planks(k));
+  // Brambles: dark thorny stems tangled over the grass, with a few red berries.
+  PaintLower(img, kBrambles, [&k, grass](int x, int y) -> uint8_t {
+    const int n = TileNoise(173, x, y, 3);
+    if ((x + y * 2) % 7 == 0 || (x * 3 - y + 16) % 9 == 0) return n > 128 ? k.leaf[0] : k.rock[0];
+    if (n > 200) return k.leaf[0];
+    return grass(x, y);
+  });
+  Rect br = LowerTile(kBrambles - kLowerBase);
+  for (const auto& [bx, by] : {std::pair{4, 3}, {11, 6}, {6, 11}, {13, 13}})
+    img.Set(br.x + bx, br.y + by, k.red[3]);
+  // The spring: a round pool of bright water with a pale rim, in the grass.
+  PaintLower(img, kSpring, [&k, grass](int x, int y) -> uint8_t {
+    const int dx = 2 * x - 15, dy = 2 * y - 15, d = dx * dx + dy * dy;
+    if (d < 90) return (x + y) % 5 == 0 ? k.white : k.water[2];
+    if (d < 130) return k.water[1];
+    if (d < 170) return k.sand[1];
+    return grass(x, y);
+  });
 }
 
 void PaintFurnishing(IndexedImage& img, const Inks& k) {

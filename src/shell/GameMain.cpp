@@ -12,8 +12,10 @@
 #include "audio/Melorn.h"
 #include "battle/BattlerDump.h"
 #include "battle/LGD_Monster.h"
+#include "battle/LS_Battle.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
+#include "data/LD_DataBase.h"
 #include "graphics/GR_System.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
@@ -41,6 +43,8 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/MenuStandIn.h"
+#include "world/PartyState.h"
 #include "world/WorldDump.h"
 
 namespace velkor {
@@ -261,6 +265,10 @@ void TFormLcfGameMain::FormShow() {
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
+  party_ = std::make_unique<TLcfgPartyState>();
+  party_->Reset();
+  scenes_[1] = std::make_unique<TMenuStandIn>();
+  scenes_[2] = std::make_unique<TLcfBattleScene>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -308,6 +316,7 @@ void TFormLcfGameMain::FormDestroy() {
   scripter_.reset();
   GameCommonEvents = nullptr;
   commonEvents_.reset();
+  party_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;
@@ -342,6 +351,7 @@ void TFormLcfGameMain::ResetGame() {
   screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
+  party_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))
@@ -357,17 +367,51 @@ void TFormLcfGameMain::ResetGame() {
 void TFormLcfGameMain::SetupBattleTest() {
   system_->Scene = 2;
   // Words 4 to 7: monster group, backdrop selection, formation, terrain.
+  int numbers[4] = {};
   for (size_t n = 4; n <= 7; ++n) {
     const std::string word = options_.Word(n);
     size_t used = 0;
     try {
-      (void)std::stoi(word, &used);
+      numbers[n - 4] = std::stoi(word, &used);
     } catch (const std::exception&) {
       used = 0;
     }
     if (word.empty() || used != word.size()) throw std::runtime_error(strings::kNoMonsterGroup);
   }
-  // The battle set-up, the test party and its items arrive with the battle scene.
+  if (!BattleScene) return;
+  TBattleSetup& setup = BattleScene->Setup;
+  setup = TBattleSetup{};
+  setup.GroupId = numbers[0];
+  setup.Formation = numbers[2] >= 0 && numbers[2] <= 4 ? numbers[2] : 0;
+  setup.TerrainId = numbers[3];
+  const TLcfGroundItem* ground = numbers[3] > 0 ? dataBase_->Ground.FindItem(numbers[3]) : nullptr;
+  setup.BackdropName = numbers[1] == 0 && dataBase_->Battle.Placement == 1 && ground
+                           ? ground->Backdrop
+                           : dataBase_->System.TestBackdrop;
+  // The test party: each entry's hero at its level with what it may wear; an entry naming no
+  // hero is passed over.
+  TLcfgPartyInfo& info = party_->Info;
+  while (info.MemberCount() > 0)
+    info.RemoveMember(info.MemberId(0));
+  const TLcfTestPlayer& test = dataBase_->System.TestParty;
+  for (int i = 0; i < test.Count() && info.MemberCount() < TLcfgPartyInfo::kMaxMembers; ++i) {
+    const TLcfTestPlayerItem& entry = *test.ItemAt(i);
+    if (!party_->Heroes.FindItem(entry.HeroId)) continue;
+    info.AddMember(entry.HeroId);
+    TLcfgPlayerItem& hero = party_->Heroes.Hero(entry.HeroId);
+    if (entry.Level > hero.Level) hero.RaiseLevel(entry.Level - hero.Level, false);
+    if (entry.Level < hero.Level) hero.LowerLevel(hero.Level - entry.Level);
+    for (int slot = 0; slot < 5; ++slot)
+      hero.SetEquipmentRaw(slot, 0);
+    for (int slot = 0; slot < 5; ++slot)
+      if (entry.Equipment[slot] > 0 && hero.CanEquip(slot, entry.Equipment[slot]))
+        hero.Equip(slot, entry.Equipment[slot]);
+    hero.FullRecovery();
+  }
+  for (int id = 1; id <= dataBase_->Item.Count(); ++id)
+    if (info.ItemUsableNow(id)) info.GainItem(id, 99 - info.HeldCount(id));
+  system_->PlayMusic(system_->GetMusic(kMusicBattle));
+  system_->PlaySystemSound(kSoundBattleStart);
 }
 
 void TFormLcfGameMain::OrvaneDrawMain() {

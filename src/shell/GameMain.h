@@ -18,6 +18,7 @@ class TMultiInput;
 class TLcfgSystem;
 class TLcfgScreen;
 class TLcfgMap;
+class TLcfgPartyState;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -64,6 +65,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TGameScriptWorld> scriptWorld_;
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
+  std::unique_ptr<TLcfgPartyState> party_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
   bool shown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_Animation.h"
 #include "data/LD_DataBase.h"
@@ -14,7 +15,6 @@
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
-#include "shell/FloorDivision.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
@@ -23,51 +23,19 @@
 #include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_MapDrawing.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
 
 namespace {
 
-// Stands in for the hero until the party exists: held arrows step it, a completed step and
-// every frame standing still run the own-tile touch checks, a refused step the front ones, and
-// the decision key the decision checks.
-class TStandInHero : public TLcfgCharacter {
- public:
-  void DecideMovement() override {
-    RunRoute(ForcedRoute, ForcedIndex, true);
-    if (ForcedActive || Stepping()) return;
-    GameMap->StartHere(TLcfgEventItem::kEventTouch, false);
-    static constexpr int kDirections[10] = {-1, -1,        kDirDown, -1,     kDirLeft,
-                                            -1, kDirRight, -1,       kDirUp, -1};
-    const int held = GameInput->Direction;
-    const int direction = held >= 0 && held < 10 ? kDirections[held] : -1;
-    if (direction >= 0 && !StepToward(direction)) GameMap->CheckHeroBlocked();
-    if (!Stepping() && GameInput->IsPressed(ibDecision)) GameMap->CheckDecision();
-  }
-
-  void AdvanceStep(int amount) override {
-    const bool forced = ForcedActive != 0;
-    TLcfgCharacter::AdvanceStep(amount);
-    if (RemainingStep == 0 && !forced) GameMap->CheckHeroStepDone();
-  }
-};
-
-// Nobody has items, members or timers yet; the save rule never matches.
-class TNoParty : public TPartyQueries {
- public:
-  bool HasItem(int) const override { return false; }
-  bool HasMember(int) const override { return false; }
-  int TimerSeconds(int) const override { return 0; }
-  int32_t MapSerial() const override { return -1; }
-};
-
 class TMapTestScene : public TLcfScene {
  public:
   ~TMapTestScene() override {
     if (!entered_) return;
     UnregisterStateSection("testScene");
-    GamePartyQueries = nullptr;
     if (GameMap) {
       GameMap->Hero = nullptr;
       GameMap->CharSets = nullptr;
@@ -90,20 +58,20 @@ class TMapTestScene : public TLcfScene {
       return;
     }
     // One field frame: parallel common events, the characters in list order (each event's
-    // parallel page inside its update), then the hero, the message window, the screen and the
-    // main interpreter.
+    // parallel page inside its update), then the hero (the view follows it), the message window,
+    // the party's timers, the screen and the main interpreter.
     for (int i = 0; i < GameMap->CharacterCount(); ++i)
       GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
     GameCommonEvents->UpdateParallel();
     for (int i = 0; i < GameMap->Events.Count(); ++i)
       GameMap->Events.ItemAt(i)->Update();
-    hero_.Update();
-    FollowHero();
+    GameParty->Update();
     if (GameMessage->IsVisible()) GameMessage->Update();
+    GamePartyInfo->UpdateTimers();
     GameScreen->Update();
     RunMainInterpreter();
     bool fast = GameInput->IsHeld(ibShift);
-    if (GameInput->IsPressed(ibCancel)) EnterMap(NextMapId());
+    if (GameInput->IsPressed(ibPlus)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
   }
@@ -144,11 +112,11 @@ class TMapTestScene : public TLcfScene {
   void Enter() {
     entered_ = true;
     charSets_.Transparent = true;
-    GameMap->Hero = &hero_;
+    GameMap->Hero = GameParty;
     GameMap->CharSets = &charSets_;
     GameMap->TileGraphic = &chipSet_;
-    GamePartyQueries = &party_;
     GameScripter->Reset();
+    GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
     // The interpreters take this scene for the field.
     if (auto* world = dynamic_cast<TGameScriptWorld*>(ScriptWorld))
       world->FieldScene = GameSystem->Scene;
@@ -161,47 +129,20 @@ class TMapTestScene : public TLcfScene {
       if (dy < 0) GameScreen->ScrollUp(-dy);
     };
     RegisterStateSection("testScene", [this](nlohmann::json& j) { WriteState(j); });
-    if (DataBase->System.StartPartyCount() > 0) {
-      if (const TLcfPlayerItem* first =
-              DataBase->Player.FindItem(DataBase->System.StartPartyHero(0)))
-        hero_.SetGraphic(first->CharName, first->CharIndex);
-    }
-    const TLcfMapStartPosition& start = MapTree->StartPosition;
-    hero_.SetPosition(start.MapId(0), start.X(0), start.Y(0));
-    GameMap->LoadMap(true);
+    // Heroes, party and figure at their new-game state, the party on the start position.
+    GamePlayer->Reset();
+    GamePartyInfo->Reset();
+    GameParty->Clear();
+    GameParty->MoveToStart();
     ShowScene(trFade);
   }
 
-  // Another map of the tree, with the stand-in on its middle tile.
+  // Another map of the tree, with the party on its middle tile.
   void EnterMap(int mapId) {
     LoadCurrentMap(GameDir, mapId);
-    hero_.SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
     GameScripter->Reset();
-    GameMap->LoadMap(true);
+    GameParty->SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
     starts_.clear();
-  }
-
-  // The view keeps the stand-in 9 tiles from its left and 7 from its top, as far as the map
-  // allows; on a looping axis by the shorter way round.
-  void FollowHero() {
-    auto follow = [](int tile, int remaining, int sign, int offset, int32_t scroll, bool loops,
-                     int size) {
-      int64_t d = int64_t{tile} * 256 - int64_t{remaining} * sign - offset - scroll;
-      if (loops && size > 0) {
-        const int64_t span = int64_t{size} * 256;
-        d = FloorMod(d, span);
-        if (d * 2 > span) d -= span;
-      }
-      return static_cast<int>(d);
-    };
-    const int dx =
-        follow(hero_.X, hero_.RemainingStep, DirectionDx(hero_.MoveDirection), TLcfgMap::kHeroViewX,
-               GameMap->ScrollX, GameMap->LoopsH(), GameMap->Width());
-    const int dy =
-        follow(hero_.Y, hero_.RemainingStep, DirectionDy(hero_.MoveDirection), TLcfgMap::kHeroViewY,
-               GameMap->ScrollY, GameMap->LoopsV(), GameMap->Height());
-    if (dx) GameMap->ScrollRight(dx);
-    if (dy) GameMap->ScrollDown(dy);
   }
 
   // The main interpreter for this frame; each event it took is counted as a start.
@@ -221,7 +162,7 @@ class TMapTestScene : public TLcfScene {
   }
 
   void WriteState(nlohmann::json& j) const {
-    j["hero"] = {{"x", hero_.X}, {"y", hero_.Y}, {"Facing", hero_.Facing}};
+    j["hero"] = {{"x", GameParty->X}, {"y", GameParty->Y}, {"Facing", GameParty->Facing}};
     nlohmann::json starts = nlohmann::json::object();
     for (const auto& [id, s] : starts_)
       starts[std::to_string(id)] = {{"count", s.count}, {"lastTick", s.lastTick}};
@@ -293,8 +234,6 @@ class TMapTestScene : public TLcfScene {
 
   TLcfChipSetGraphic chipSet_;
   TLcfCharSetGraphic charSets_;
-  TStandInHero hero_;
-  TNoParty party_;
   TMapCharacterTargets targets_{*GameMap};
   std::map<int, Starts> starts_;
   bool entered_ = false;

@@ -61,6 +61,21 @@ const Table kTables[] = {
      "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 i 0; 103 b 0; 108 r"},
     // Its one chunk: the parallel interpreter.
     {"TLcfgCommonEventItem", "1 r"},
+    // The party's figure: the character's chunks (walking speed 4), then its own.
+    {"TLcfgParty",
+     "1 b 1; 11-13 i 2147483647/0; 21 f1 2; 22 f1 2; 23 i 1; 24 i 0; 31 i 0; 32 i 2; 33 f1 1;"
+     "34 b 0; 35 f1 0; 36 b 0; 37 i 2147483647/4; 41 r; 42 i 0; 43 i 0; 44 b 0; 46-48 b 0;"
+     "51 b 0; 52-54 i 0; 61 b 0; 62 i 0; 63 i 0; 71 b 0; 72 b 0; 73 so; 74 i 0; 75 b 0;"
+     "81-83 i 100; 84 x 0; 85 i 0; 101 b 0; 102 b 0; 103 i 0; 104 b 0; 105 i 4; 108 b 0;"
+     "111 b 1; 112 i 2304; 113 i 1792; 114 i 2304; 115 i 1792; 121 i 16; 124 i 0; 125 b 0;"
+     "131 i 0; 132 i 0"},
+    {"TLcfgPartyInfo",
+     "1 i 2147483647/0; 2 d; 11 i 2147483647/0; 12-14 d; 21 i 0; 23 i 0; 24-26 b 0; 27 i 0;"
+     "28-30 b 0; 32-35 i 0; 41 i 0; 42 i 0"},
+    {"TLcfgPlayerItem",
+     "1-2 s \x01; 11 s; 12 i 0; 13 i 0; 21 s; 22 i 0; 31 i 1; 32-34 i 0; 41-44 i 0; 51 i 0;"
+     "52 d; 61 f10 0; 71 i 0; 72 i 0; 80 f28; 81 i 0; 82 d; 83 b 0; 90 i -1; 91 i 0;"
+     "92-95 b 0; 96 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they

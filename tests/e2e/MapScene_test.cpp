@@ -51,11 +51,13 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   EXPECT_EQ(map["id"], 1);
   EXPECT_EQ(map["width"], 30);
   EXPECT_EQ(map["tilesetImage"], "World");
-  // The stand-in starts on (13, 11); right held 10 frames begins a step to (14, 11), which ends
-  // on its own; down then steps to (14, 12). The view follows: 14 × 256 − 2304 = 1280 and
-  // 12 × 256 − 1792 = 1280, which is also the bottom edge 20 × 256 − 15 × 256.
+  // The party starts on (13, 11) at walking speed 4, 8 frames a step; right held 10 frames
+  // steps to (14, 11), where (15, 11) refuses the next step; down held 10 frames steps to
+  // (14, 12) in frames 120..127 and begins the step to (14, 13) on frame 128.
+  // The view follows: 14 × 256 − 2304 = 1280, and 13 × 256 − 1792 = 1536 stops at the bottom
+  // edge 20 × 256 − 15 × 256 = 1280.
   EXPECT_EQ(state["testScene"]["hero"]["x"], 14);
-  EXPECT_EQ(state["testScene"]["hero"]["y"], 12);
+  EXPECT_EQ(state["testScene"]["hero"]["y"], 13);
   EXPECT_EQ(map["scrollX"], 1280);
   EXPECT_EQ(map["scrollY"], 1280);
   const nlohmann::json& screen = state["screen"];
@@ -80,7 +82,7 @@ TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   ExpectPicture(out.dir() + "230.png", "map_village_effects.png");
 }
 
-TEST(MapScene, TheCancelKeyWalksTheTreeToTheLoopingIsland) {
+TEST(MapScene, TheKeypadPlusWalksTheTreeToTheLoopingIsland) {
   testing::TempDir out;
   // The village's start view after the fade-in and 48 ticks later (water and animated tiles
   // moving), the cave on two frames of its animated tiles, the island repeated.
@@ -100,6 +102,41 @@ TEST(MapScene, TheCancelKeyWalksTheTreeToTheLoopingIsland) {
   ExpectPicture(out.dir() + "140.png", "map_cave_a.png");
   ExpectPicture(out.dir() + "146.png", "map_cave_b.png");
   ExpectPicture(out.dir() + "200.png", "map_island.png");
+}
+
+TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
+  testing::TempDir out;
+  // Aren starts with the 48 HP of his level-1 curve on (13, 11). The steps of 8 frames from
+  // tick 120 enter (14, 13) … (19, 13): the brambles of (16, 13) and (17, 13) on ticks 136 and
+  // 144, one HP each, with the red flash; the spring of (19, 13) on tick 160 heals 5, up to 48.
+  nlohmann::json state = RunMapScene(out, "hero_walk.txt", {139}, 150);
+  const nlohmann::json& walked = state["party"];
+  EXPECT_EQ(walked["members"], nlohmann::json({1, 2}));
+  EXPECT_EQ(walked["heroes"][0]["MaxHp"], 48);
+  EXPECT_EQ(walked["heroes"][0]["Hp"], 46);
+  EXPECT_EQ(walked["figure"]["X"], 17);
+  EXPECT_EQ(walked["figure"]["Y"], 13);
+  ExpectPicture(out.dir() + "139.png", "map_hero_brambles.png");
+
+  state = RunMapScene(out, "hero_walk.txt", {300}, 300);
+  const nlohmann::json& party = state["party"];
+  EXPECT_EQ(party["heroes"][0]["Hp"], 48);
+  // Up from (19, 13) to the road at (19, 9), east to (22, 9), up to (22, 7) below the door:
+  // 2 + 6 + 4 + 3 + 2 steps.
+  EXPECT_EQ(party["figure"]["X"], 22);
+  EXPECT_EQ(party["figure"]["Y"], 7);
+  EXPECT_EQ(party["figure"]["Facing"], 0);
+  EXPECT_EQ(party["StepCount"], 17);
+  EXPECT_EQ(party["figure"]["graphic"]["name"], "Heroes");
+  // The view stopped at the east edge (30 − 20 tiles) and follows up to the top.
+  EXPECT_EQ(state["map"]["scrollX"], 2560);
+  EXPECT_EQ(state["map"]["scrollY"], 0);
+  // Up held against the door from tick 252 to 275 asks for it every frame.
+  EXPECT_EQ(state["testScene"]["starts"]["10"]["count"], 24);
+  // The cancel key on tick 290 asked for the menu; its scene handed back to the map at once.
+  EXPECT_EQ(party["figure"]["MenuRequested"], false);
+  EXPECT_EQ(state["system"]["Scene"], 6);
+  ExpectPicture(out.dir() + "300.png", "map_hero_door.png");
 }
 
 // The built demo's village with its tileset, for asking which tiles pass.

@@ -375,5 +375,40 @@ TEST(TileCanvas, ShapesAPondAndLeavesPlainTilesAlone) {
   EXPECT_EQ(c.Upper(0, 0), 10000);
 }
 
+// The opening plays once as a parallel page that erases itself after turning its switch on,
+// so it never holds the walking hero.
+TEST(DemoContent, TheVillageOpeningIsAParallelPageThatErasesItself) {
+  const TLcfEventItem& opening = *Demo().maps.at(1)->Events.FindItem(1);
+  const TLcfEventPageItem& page = *opening.Pages.ItemAt(0);
+  EXPECT_EQ(page.Trigger, 4);
+  const std::vector<TLcfEventScriptLine>& lines = page.Script.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3].Code, 10210);  // switch 3 on
+  EXPECT_EQ(lines[lines.size() - 2].Code, 12320);  // erase this event
+}
+
+// Brambles hurt by 1 with a sound on the hurting steps, the spring heals 5; both lie in the
+// village where the road passes.
+TEST(DemoContent, BramblesHurtAndTheSpringHealsInTheVillage) {
+  const TLcfDataBase& db = *Demo().db;
+  const TLcfGroundItem& brambles = *db.Ground.FindItem(4);
+  EXPECT_EQ(brambles.Damage, 1);
+  EXPECT_EQ(brambles.StepSound.FileName, demo_sound::kHit);
+  EXPECT_EQ(brambles.StepSoundOnDamage, 1);
+  EXPECT_EQ(db.Ground.FindItem(5)->Damage, -5);
+  const TLcfChipSetItem& world = *db.ChipSet.FindItem(1);
+  const int bramble = demo_tiles::kBrambles - demo_tiles::kLowerBase + 18;
+  const int spring = demo_tiles::kSpring - demo_tiles::kLowerBase + 18;
+  EXPECT_EQ(world.Terrain[bramble], 4);
+  EXPECT_EQ(world.Terrain[spring], 5);
+  EXPECT_EQ(world.LowerFlags[bramble], 15);  // passable every way
+  EXPECT_EQ(world.LowerFlags[spring], 15);
+  const TLcfMap& village = *Demo().maps.at(1);
+  const auto at = [&](int x, int y) { return village.LowerLayer.Tiles()[y * village.Width + x]; };
+  EXPECT_EQ(at(16, 13), demo_tiles::kBrambles);
+  EXPECT_EQ(at(17, 13), demo_tiles::kBrambles);
+  EXPECT_EQ(at(19, 13), demo_tiles::kSpring);
+}
+
 }  // namespace
 }  // namespace velkor::kit

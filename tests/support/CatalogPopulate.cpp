@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/LGD_Player.h"
 #include "data/LD_Animation.h"
 #include "data/LD_Animation2.h"
 #include "data/LD_Battle.h"
@@ -30,6 +31,8 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 
 namespace velkor::test {
@@ -121,6 +124,9 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfSystem>("TLcfSystem"),
       Entry<TLcfgSystem>("TLcfgSystem"),
       Entry<TLcfgMap>("TLcfgMap"),
+      Entry<TLcfgPartyInfo>("TLcfgPartyInfo"),
+      Entry<TLcfgPlayerItem>("TLcfgPlayerItem"),
+      Entry<TLcfgParty>("TLcfgParty"),
       Entry<TLcfgCharacter>("TLcfgCharacter"),
       Entry<TLcfgEventItem>("TLcfgEventItem"),
       Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
