@@ -306,6 +306,7 @@ void TFormLcfGameMain::FormDestroy() {
   SceneTable.fill(nullptr);
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  party_.reset();
   GameMessage = nullptr;
   message_.reset();
   MessagePool = nullptr;
@@ -316,7 +317,6 @@ void TFormLcfGameMain::FormDestroy() {
   scripter_.reset();
   GameCommonEvents = nullptr;
   commonEvents_.reset();
-  party_.reset();
   GameMap = nullptr;
   mapState_.reset();
   GameScreen = nullptr;

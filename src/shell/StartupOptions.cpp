@@ -141,9 +141,9 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and
                           the screen transitions), "sheets" (drawing of sheets), "map" (the
                           start map; arrows walk, decision: talk, cancel: the menu, keypad +:
-                          next map, digits: effects), "messages" (the start map's conversations
-                          in the message window) or "monsters:N" (monster group N; decision:
-                          strike, cancel: choose)
+                          next map, digits: effects), "messages" (the start map's
+                          conversations in the message window) or "monsters:N" (monster group
+                          N; decision: strike, cancel: choose)
 
 Relative paths are taken from the folder velkor was started in, although it plays from the
 game folder.

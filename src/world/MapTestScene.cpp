@@ -58,8 +58,8 @@ class TMapTestScene : public TLcfScene {
       return;
     }
     // One field frame: parallel common events, the characters in list order (each event's
-    // parallel page inside its update), then the hero (the view follows it), the message window,
-    // the party's timers, the screen and the main interpreter.
+    // parallel page inside its update), then the hero (the view follows it), the message
+    // window, the party's timers, the screen and the main interpreter.
     for (int i = 0; i < GameMap->CharacterCount(); ++i)
       GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
     GameCommonEvents->UpdateParallel();
@@ -116,10 +116,10 @@ class TMapTestScene : public TLcfScene {
     GameMap->CharSets = &charSets_;
     GameMap->TileGraphic = &chipSet_;
     GameScripter->Reset();
-    GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
     // The interpreters take this scene for the field.
     if (auto* world = dynamic_cast<TGameScriptWorld*>(ScriptWorld))
       world->FieldScene = GameSystem->Scene;
+    GamePartyInfo->OnRefreshPages = [] { GameMap->RefreshPages(); };
     GameScreen->SetTargets(&targets_);
     // The weather stays fixed to the map while the view moves.
     GameMap->OnViewShift = [](int dx, int dy) {
@@ -140,8 +140,8 @@ class TMapTestScene : public TLcfScene {
   // Another map of the tree, with the party on its middle tile.
   void EnterMap(int mapId) {
     LoadCurrentMap(GameDir, mapId);
-    GameScripter->Reset();
     GameParty->SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
+    GameScripter->Reset();
     starts_.clear();
   }
 
