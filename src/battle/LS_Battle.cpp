@@ -48,6 +48,17 @@ int PartyCount() {
   return GamePartyInfo ? GamePartyInfo->MemberCount() : 0;
 }
 
+// Keys of the frame; without input (tests drive the scene directly) nothing is pressed.
+bool Pressed(int button) {
+  return GameInput && GameInput->IsPressed(button);
+}
+bool Repeated(int button) {
+  return GameInput && GameInput->IsRepeated(button);
+}
+bool Held(int button) {
+  return GameInput && GameInput->IsHeld(button);
+}
+
 int Layout() {
   return DataBase ? DataBase->Battle.Layout : 0;
 }
@@ -173,7 +184,7 @@ void TLcfBattleScene::StartSequence() {
     agility += HeroAt(i)->EffectiveAgility();
   const int partyAverage = PartyCount() > 0 ? static_cast<int>(agility / PartyCount()) : 0;
   EscapeChance = ComputeEscapeChance(GameMonsters->AverageAgility(), partyAverage);
-  ShowScene(GameSystem->GetTransition(kTransBattleStartShow));
+  if (GameDraw) ShowScene(GameSystem->GetTransition(kTransBattleStartShow));
   if (!Word(kWordAppeared).empty()) {
     SetLine(0, Word(kWordAppeared));
     BattleWait(10, 80);
@@ -209,10 +220,10 @@ void TLcfBattleScene::BattleWait(int minFrames, int maxFrames) {
   for (int n = 0; n < maxFrames; ++n) {
     RunFrame();
     if (n + 1 >= minFrames && GameInput &&
-        (GameInput->IsHeld(ibDecision) || GameInput->IsHeld(ibShift)))
+        (Held(ibDecision) || Held(ibShift)))
       break;
   }
-  while (GameInput && GameInput->IsHeld(ibCancel)) {
+  while (Held(ibCancel)) {
     Hold = true;
     RunFrame();
   }
@@ -251,11 +262,11 @@ void TLcfBattleScene::Update() {
           EnterGaugePhase();
           break;
         }
-        if (GameInput->IsRepeated(ibDown) || GameInput->IsRepeated(ibUp)) {
-          PartyCursor = (PartyCursor + (GameInput->IsRepeated(ibDown) ? 1 : 2)) % 3;
+        if (Repeated(ibDown) || Repeated(ibUp)) {
+          PartyCursor = (PartyCursor + (Repeated(ibDown) ? 1 : 2)) % 3;
           GameSystem->PlaySystemSound(kSoundCursor);
         }
-        if (!GameInput->IsPressed(ibDecision)) break;
+        if (!Pressed(ibDecision)) break;
         if (PartyCursor < 2) {
           GameSystem->PlaySystemSound(kSoundDecision);
           AutoBattleAll = PartyCursor == 1;
@@ -271,7 +282,7 @@ void TLcfBattleScene::Update() {
         }
         break;
       case kGaugePhase:
-        if (Layout() != 0 && GameInput->IsPressed(ibCancel) && !CommandOpen) {
+        if (Layout() != 0 && Pressed(ibCancel) && !CommandOpen) {
           GameSystem->PlaySystemSound(kSoundCancel);
           OpenPartyCommand();
           break;
@@ -466,15 +477,15 @@ void TLcfBattleScene::HeroCommandInput() {
       }
     };
     if (!GameMonsters->ItemAt(TargetCursor)->IsAlive()) step(1);
-    if (GameInput->IsRepeated(ibRight) || GameInput->IsRepeated(ibDown)) step(1);
-    if (GameInput->IsRepeated(ibLeft) || GameInput->IsRepeated(ibUp)) step(-1);
-    if (GameInput->IsPressed(ibCancel)) {
+    if (Repeated(ibRight) || Repeated(ibDown)) step(1);
+    if (Repeated(ibLeft) || Repeated(ibUp)) step(-1);
+    if (Pressed(ibCancel)) {
       GameSystem->PlaySystemSound(kSoundCancel);
       TargetCursor = -1;
       return;
     }
     // With no monster left to choose a decision does nothing.
-    if (!GameInput->IsPressed(ibDecision) || !GameMonsters->ItemAt(TargetCursor)->IsAlive()) return;
+    if (!Pressed(ibDecision) || !GameMonsters->ItemAt(TargetCursor)->IsAlive()) return;
     GameSystem->PlaySystemSound(kSoundDecision);
     hero->Action.TargetMode = TLcfgUnitActItem::kOneMonster;
     hero->Action.TargetIndex = TargetCursor;
@@ -486,15 +497,15 @@ void TLcfBattleScene::HeroCommandInput() {
     while (rows < 6 && hero->BattleCommandAt(rows) > 0)
       ++rows;
     const int count = rows + 1;
-    if (GameInput->IsRepeated(ibDown)) CommandCursor = (CommandCursor + 1) % count;
-    if (GameInput->IsRepeated(ibUp)) CommandCursor = (CommandCursor + count - 1) % count;
-    if (Layout() != 0 && GameInput->IsPressed(ibCancel)) {
+    if (Repeated(ibDown)) CommandCursor = (CommandCursor + 1) % count;
+    if (Repeated(ibUp)) CommandCursor = (CommandCursor + count - 1) % count;
+    if (Layout() != 0 && Pressed(ibCancel)) {
       GameSystem->PlaySystemSound(kSoundCancel);
       CommandOpen = false;
       State = kGaugePhase;
       return;
     }
-    if (!GameInput->IsPressed(ibDecision)) return;
+    if (!Pressed(ibDecision)) return;
     command = CommandCursor < rows ? hero->BattleCommandAt(CommandCursor) : 0;
     const TLcfBattleCMDItem* record =
         command > 0 ? DataBase->Battle.Commands.FindItem(command) : nullptr;
@@ -904,7 +915,7 @@ void TLcfBattleScene::FinishBattle(int result) {
   if (Setup.ResultTarget.IsSet()) Setup.ResultTarget.Store(result);
   for (int i = 0; i < GamePlayer->Count(); ++i)
     GamePlayer->ItemAt(i)->EndBattle();
-  HideScene(GameSystem->GetTransition(kTransBattleEndHide));
+  if (GameDraw) HideScene(GameSystem->GetTransition(kTransBattleEndHide));
   Reset();
   ResultState = 3;
   if (GameScreen) GameScreen->StopFlash();
