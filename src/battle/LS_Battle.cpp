@@ -154,6 +154,7 @@ void TLcfBattleScene::LoadBackdrop() {
 }
 
 void TLcfBattleScene::StartSequence() {
+  if (TakeSetup) TakeSetup(Setup);
   Reset();
   Started = true;
   ++BattleCount;
@@ -219,9 +220,7 @@ void TLcfBattleScene::BattleWait(int minFrames, int maxFrames) {
   if (GameDraw) GameDraw->ResetFrameClock();
   for (int n = 0; n < maxFrames; ++n) {
     RunFrame();
-    if (n + 1 >= minFrames && GameInput &&
-        (Held(ibDecision) || Held(ibShift)))
-      break;
+    if (n + 1 >= minFrames && GameInput && (Held(ibDecision) || Held(ibShift))) break;
   }
   while (Held(ibCancel)) {
     Hold = true;

@@ -30,7 +30,7 @@ class ELcfBattleEnd : public std::runtime_error {
 
 // Written by whoever starts a battle (encounter, event command, battle test) before it sets
 // the scene to the battle; every caller writes every field.
-struct TBattleSetup {
+struct TBattleSceneSetup {
   int32_t GroupId = 0;
   std::string BackdropName;
   bool EscapeAllowed = true;
@@ -58,7 +58,7 @@ class TLcfBattleScene : public TLcfScene {
   TLcfBattleScene();
   ~TLcfBattleScene() override;
 
-  TBattleSetup Setup;
+  TBattleSceneSetup Setup;
 
   uint8_t State = 0;
   bool Started = false;
@@ -139,6 +139,10 @@ class TLcfBattleScene : public TLcfScene {
   bool Queued(const TQueued& entry) const;
   // Removes entries naming no party position and moves the rest up.
   void CompactReadyHeroes();
+
+  // Asked at the start of every battle: a caller that hands its battle over late (the field)
+  // writes the set-up here and answers true.
+  std::function<bool(TBattleSceneSetup&)> TakeSetup;
 
   // A nested frame: input, the shared update, drawing. Tests replace it.
   std::function<void()> NestedFrame;

@@ -10,6 +10,7 @@
 #include "graphics/OrvaneBoard.h"
 #include "shell/FloorDivision.h"
 #include "shell/Random.h"
+#include "shell/SavedNumbers.h"
 
 namespace velkor {
 
@@ -33,22 +34,6 @@ const TRect kFogTile{0, 0, 16, 16};
 // Opacity of the fog layers by strength.
 constexpr int kFogLayer1Opacity[] = {32, 64, 96};
 constexpr int kFogLayer2Opacity[] = {64, 80, 160};
-
-// A saved real as the update may use it: not a number or infinite takes the reset value.
-double Finite(double value, double reset) {
-  return std::isfinite(value) ? value : reset;
-}
-
-// Rounded to the nearest integer (ties to even) within lo..hi; a non-finite value gives reset.
-int RoundIn(double value, int lo, int hi, int reset) {
-  if (!std::isfinite(value)) return reset;
-  return static_cast<int>(std::nearbyint(std::clamp(value, double(lo), double(hi))));
-}
-
-int ToInt(int64_t v) {
-  return static_cast<int>(
-      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // A 1:1 draw at a position computed in 64 bits; what lies wholly outside the board is skipped
 // before any int arithmetic could overflow.
@@ -162,11 +147,11 @@ void TLcfgScreen::AfterLoad() {
   for (int32_t* tone : {&ToneRed, &ToneGreen, &ToneBlue, &ToneGray})
     *tone = std::clamp(*tone, 0, kMaxTone);
   for (double* tone : {&CurrentRed, &CurrentGreen, &CurrentBlue, &CurrentGray})
-    *tone = std::clamp(Finite(*tone, 100.0), 0.0, double(kMaxTone));
+    *tone = std::clamp(FiniteOr(*tone, 100.0), 0.0, double(kMaxTone));
   ToneFrames = std::max(ToneFrames, 0);
   for (int32_t* colour : {&FlashRed, &FlashGreen, &FlashBlue})
     *colour = std::clamp(*colour, 0, kMaxFlash);
-  FlashLevel = std::clamp(Finite(FlashLevel, 0.0), 0.0, double(kMaxFlash));
+  FlashLevel = std::clamp(FiniteOr(FlashLevel, 0.0), 0.0, double(kMaxFlash));
   FlashFrames = std::max(FlashFrames, 0);
   // The start level and period of a repeating flash are not saved: it repeats at level 0.
   flashStartLevel_ = flashPeriod_ = 0;
@@ -294,13 +279,13 @@ int TLcfgScreen::ScrollDown(int amount) {
 }
 
 TScreenTone TLcfgScreen::CurrentTone() const {
-  return {RoundIn(CurrentRed, 0, kMaxTone, 100), RoundIn(CurrentGreen, 0, kMaxTone, 100),
-          RoundIn(CurrentBlue, 0, kMaxTone, 100), RoundIn(CurrentGray, 0, kMaxTone, 100)};
+  return {RoundWithin(CurrentRed, 0, kMaxTone, 100), RoundWithin(CurrentGreen, 0, kMaxTone, 100),
+          RoundWithin(CurrentBlue, 0, kMaxTone, 100), RoundWithin(CurrentGray, 0, kMaxTone, 100)};
 }
 
 TScreenFlash TLcfgScreen::CurrentFlash() const {
   return {std::clamp(FlashRed, 0, kMaxFlash), std::clamp(FlashGreen, 0, kMaxFlash),
-          std::clamp(FlashBlue, 0, kMaxFlash), RoundIn(FlashLevel, 0, kMaxFlash, 0)};
+          std::clamp(FlashBlue, 0, kMaxFlash), RoundWithin(FlashLevel, 0, kMaxFlash, 0)};
 }
 
 void TLcfgScreen::ApplyTo(TOrvaneSheet& sheet) const {
@@ -587,14 +572,15 @@ void TLcfgScreen::DrawAnimation(TOrvaneBoard& board) {
     const int64_t left = int64_t{OriginX} / 16 + ShakeX, top = int64_t{OriginY} / 16 + ShakeY;
     for (int j = -1; j <= 2; ++j)
       for (int k = -1; k <= 1; ++k)
-        player_->DrawFrame(board, ToInt(left + 320 * k), ToInt(top + 160 * j), frame);
+        player_->DrawFrame(board, ClampToInt(left + 320 * k), ClampToInt(top + 160 * j), frame);
   } else if (animation_->Scope == 1) {
-    player_->DrawFrame(board, ToInt(160 + int64_t{ShakeX}), ToInt(120 + int64_t{ShakeY}), frame);
+    player_->DrawFrame(board, ClampToInt(160 + int64_t{ShakeX}), ClampToInt(120 + int64_t{ShakeY}),
+                       frame);
   } else if (TScreenAnimationTarget* target = Target()) {
     // The target's point is the bottom of its tile; top and middle alignments rise from it.
     const int rise = animation_->Position == 0 ? 24 : animation_->Position == 1 ? 12 : 0;
-    player_->DrawFrame(board, ToInt(int64_t{target->ScreenX()} + ShakeX),
-                       ToInt(int64_t{target->ScreenY()} + ShakeY - rise), frame);
+    player_->DrawFrame(board, ClampToInt(int64_t{target->ScreenX()} + ShakeX),
+                       ClampToInt(int64_t{target->ScreenY()} + ShakeY - rise), frame);
   }
 }
 

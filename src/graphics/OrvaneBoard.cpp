@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/OrvaneSheet.h"
+#include "shell/FloorDivision.h"
 
 namespace velkor {
 
@@ -149,27 +150,14 @@ int64_t Round64(double x) {
   return static_cast<int64_t>(std::nearbyint(std::clamp(x, -1e15, 1e15)));
 }
 
-uint16_t Blend(uint16_t s, uint16_t d, int w, int v) {
-  const int r = (w * (s >> 11) + v * (d >> 11)) >> 8;
-  const int g = (w * ((s >> 5) & 63) + v * ((d >> 5) & 63)) >> 8;
-  const int b = (w * (s & 31) + v * (d & 31)) >> 8;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
-
-// Writes one source index onto a board pixel: the four variants of transparent/solid and
-// opaque/blended, chosen once per draw.
+// How a draw writes its source indices onto the board: the four variants of transparent/solid
+// and opaque/blended, chosen once per draw, with the palette and the blend weights. Every draw
+// writes whole rows through DrawRow with them.
 template <bool Transparent, bool Blended>
 struct Plot {
   static constexpr bool kTransparent = Transparent, kBlend = Blended;
   const uint16_t* palette;
   int w, v;
-  void operator()(uint16_t& d, uint8_t index) const {
-    if (kTransparent && index == 0) return;
-    if constexpr (kBlend)
-      d = Blend(palette[index], d, w, v);
-    else
-      d = palette[index];
-  }
 };
 
 // Calls body with the Plot matching the sheet's transparency and opacity; nothing for opacity 0.
@@ -261,6 +249,21 @@ void DrawRow(uint16_t* to, const uint8_t* from, int n, const uint16_t* palette, 
     for (int i = 0; i < count; ++i)
       source[i] = palette[f[i]];
     PutRow<kTransparent, kBlend>(to + start, source, f, count, w, v);
+  }
+}
+
+// Narrows [first, last] to the steps k at which a + k × d lies in lo .. hi − 1 (an empty range
+// when first > last).
+void ColumnsInside(int64_t a, int64_t d, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  auto ceilDiv = [](int64_t n, int64_t m) { return -FloorDiv(-n, m); };
+  if (d == 0) {
+    if (a < lo || a >= hi) last = first - 1;
+  } else if (d > 0) {
+    first = std::max(first, ceilDiv(lo - a, d));
+    last = std::min(last, FloorDiv(hi - 1 - a, d));
+  } else {
+    first = std::max(first, ceilDiv(a - (hi - 1), -d));
+    last = std::min(last, FloorDiv(a - lo, -d));
   }
 }
 
@@ -405,17 +408,31 @@ void TOrvaneBoard::RotateDraw(int x, int y, TOrvaneSheet& sheet, const TRect& so
   // the pixel's top-left corner would shift half and quarter turns by one pixel and cut an edge.
   const int64_t du = Trunc64(cs * 65536 / zoom), dv = Trunc64(-sn * 65536 / zoom);
   const double ox = sourceRect.Left + hw, oy = sourceRect.Top + hh;
+  const int64_t uLo = int64_t{valid.Left} << 16, uHi = int64_t{valid.Right} << 16;
+  const int64_t vLo = int64_t{valid.Top} << 16, vHi = int64_t{valid.Bottom} << 16;
   WithPlot(sheet, [&](auto plot) {
+    using P = decltype(plot);
+    constexpr int kChunk = 256;
+    uint8_t indices[kChunk];
     for (int row = top; row < bottom; ++row) {
       const double ddx = left + 0.5 - x, ddy = row + 0.5 - y;
-      int64_t u = Trunc64(((ddx * cs + ddy * sn) / zoom + ox) * 65536);
-      int64_t v = Trunc64(((-ddx * sn + ddy * cs) / zoom + oy) * 65536);
-      uint16_t* to = ScanLine(row);
-      for (int col = left; col < right; ++col, u += du, v += dv) {
-        if (u < 0 || v < 0) continue;
-        const int64_t su = u >> 16, sv = v >> 16;
-        if (su < valid.Left || su >= valid.Right || sv < valid.Top || sv >= valid.Bottom) continue;
-        plot(to[col], sheet.ScanLine(static_cast<int>(sv))[su]);
+      const int64_t u = Trunc64(((ddx * cs + ddy * sn) / zoom + ox) * 65536);
+      const int64_t v = Trunc64(((-ddx * sn + ddy * cs) / zoom + oy) * 65536);
+      // The columns whose source point falls inside the source form one run: find its ends,
+      // then read the run without a test per pixel and write it as a 1:1 row is written.
+      int64_t first = 0, last = right - left - 1;
+      ColumnsInside(u, du, uLo, uHi, first, last);
+      ColumnsInside(v, dv, vLo, vHi, first, last);
+      if (first > last) continue;
+      // Both ends lie inside the source, so these products stay as small as the positions.
+      int64_t su = u + first * du, sv = v + first * dv;
+      uint16_t* to = ScanLine(row) + left;
+      for (int64_t k = first; k <= last;) {
+        const int count = static_cast<int>(std::min<int64_t>(kChunk, last - k + 1));
+        for (int i = 0; i < count; ++i, su += du, sv += dv)
+          indices[i] = sheet.ScanLine(static_cast<int>(sv >> 16))[su >> 16];
+        DrawRow<P::kTransparent, P::kBlend>(to + k, indices, count, plot.palette, plot.w, plot.v);
+        k += count;
       }
     }
   });
@@ -450,6 +467,10 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
   const int64_t visibleSource = std::max<int64_t>(endSource - firstSource, 1);
   const int64_t lastSource = std::max(endSource - 1, firstSource);
   WithPlot(sheet, [&](auto plot) {
+    using P = decltype(plot);
+    constexpr int kChunk = 256;
+    uint8_t indices[kChunk];
+    const int64_t whole = sw / dw, part = sw % dw;
     for (int64_t q = 0; q < visibleDest; ++q) {
       const int64_t row = std::min((ys + q - dt) * sh / dh, lastSource);
       const int index = Mod256(phase + visibleSource * q * 256 / visibleDest / period);
@@ -461,8 +482,20 @@ void TOrvaneBoard::WaveDraw(int x, int y, TOrvaneSheet& sheet, const TRect& sour
       const int64_t i1 = std::min<int64_t>(dw, width_ - left);
       const uint8_t* from = sheet.ScanLine(static_cast<int>(src.Top + row)) + src.Left;
       uint16_t* to = ScanLine(static_cast<int>(ys + q));
-      for (int64_t i = i0; i < i1; ++i)
-        plot(to[left + i], from[std::min(sw - 1, sw * i / dw)]);
+      if (i0 >= i1) continue;
+      // Source column floor(sw × i / dw), stepped on without a division per pixel; i < dw keeps
+      // it below sw.
+      int64_t column = sw * i0 / dw, rest = sw * i0 % dw;
+      for (int64_t i = i0; i < i1;) {
+        const int count = static_cast<int>(std::min<int64_t>(kChunk, i1 - i));
+        for (int k = 0; k < count; ++k) {
+          indices[k] = from[column];
+          Advance(column, rest, whole, part, dw);
+        }
+        DrawRow<P::kTransparent, P::kBlend>(to + (left + i), indices, count, plot.palette, plot.w,
+                                            plot.v);
+        i += count;
+      }
     }
   });
 }

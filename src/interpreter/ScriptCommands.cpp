@@ -27,6 +27,7 @@ TScriptCommandTable& GameScriptCommands() {
     TScriptCommandTable t;
     RegisterBlockCommands(t);
     RegisterWaitCommands(t);
+    RegisterMessageCommands(t);
     return t;
   }();
   return table;

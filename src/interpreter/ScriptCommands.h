@@ -50,4 +50,25 @@ void RegisterBlockCommands(TScriptCommandTable& table);
 // The wait command (11410).
 void RegisterWaitCommands(TScriptCommandTable& table);
 
+// What the shop command hands to the shop scene.
+struct TShopOffer {
+  int32_t Kind = 0;
+  int32_t Style = 0;
+  std::vector<int32_t> Items;
+  // 0 when something was bought or sold, 1 otherwise; dropped when the script is gone.
+  std::function<void(uint8_t)> Result;
+};
+
+// Where the shop and name-entry commands hand over; the game fills these with its scenes.
+struct TSceneHandOver {
+  std::function<void(TShopOffer)> Shop;
+  std::function<void(int32_t heroId, int32_t letters, bool showName)> NameEntry;
+};
+extern TSceneHandOver GameHandOver;
+
+// Messages, message options, face, choices, number input, shop, inn and name entry.
+void RegisterMessageCommands(TScriptCommandTable& table);
+// The options of the choice at choiceIndex that the window shows (its cancel branch left out).
+int ShownChoiceCount(const TLcfEventScriptList& script, int choiceIndex);
+
 }  // namespace velkor

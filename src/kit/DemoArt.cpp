@@ -6,6 +6,7 @@
 #include "graphics/FileBytes.h"
 #include "kit/DemoBattle.h"
 #include "kit/DemoCharacters.h"
+#include "kit/DemoEventPictures.h"
 #include "kit/DemoPictures.h"
 #include "kit/DemoSystem.h"
 #include "kit/DemoTileset.h"
@@ -33,6 +34,9 @@ std::vector<DemoAsset> DrawDemoArt() {
   art.push_back({"Backdrop", demo_art::kBackdrop, DrawDemoBackdrop()});
   art.push_back({"Backdrop", demo_art::kCaveBackdrop, DrawDemoCaveBackdrop()});
   art.push_back({"Panorama", demo_art::kPanorama, DrawDemoPanorama()});
+  art.push_back({"Picture", demo_art::kCrest, DrawDemoCrest()});
+  art.push_back({"Picture", demo_art::kBanner, DrawDemoBanner()});
+  art.push_back({"Picture", demo_art::kCloud, DrawDemoCloud()});
   return art;
 }
 

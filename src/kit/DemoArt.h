@@ -28,6 +28,9 @@ inline constexpr const char* kStrikes =
 inline constexpr const char* kBackdrop = "Meadow";    // Backdrop of the field
 inline constexpr const char* kCaveBackdrop = "Cave";  // Backdrop of the cave
 inline constexpr const char* kPanorama = "Sky";       // Panorama
+inline constexpr const char* kCrest = "Crest";        // Picture
+inline constexpr const char* kBanner = "Banner";      // Picture
+inline constexpr const char* kCloud = "Cloud";        // Picture, shown with index 0 clear
 }  // namespace demo_art
 
 struct DemoAsset {

@@ -17,12 +17,15 @@
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/GR_System.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "graphics/LGD_ScreenAnimation.h"
 #include "graphics/MessageDump.h"
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
@@ -32,6 +35,7 @@
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/MissingScenes.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -43,6 +47,7 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 #include "world/MenuStandIn.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
@@ -92,6 +97,7 @@ void RegisterShellState() {
   });
   RegisterStateSection("system", [](nlohmann::json& j) { DumpSystemState(*GameSystem, j); });
   RegisterStateSection("screen", [](nlohmann::json& j) { GameScreen->WriteState(j); });
+  RegisterStateSection("pictures", [](nlohmann::json& j) { GamePicture->WriteState(j); });
   RegisterStateSection("map", [](nlohmann::json& j) { DumpMapState(*GameMap, j); });
   RegisterStateSection("events", [](nlohmann::json& j) { DumpEventStates(*GameMap, j); });
   RegisterStateSection("battlers",
@@ -100,6 +106,10 @@ void RegisterShellState() {
   RegisterStateSection("parallel", [](nlohmann::json& j) { DumpParallel(j); });
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
+  RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
+  RegisterStateSection("field", [](nlohmann::json& j) {
+    if (GameField) GameField->WriteState(j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -109,8 +119,8 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "map", "events", "battlers", "interpreter",
-                           "parallel", "message", "input"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
+                           "battlers", "interpreter", "parallel", "message", "field", "input"})
     UnregisterStateSection(name);
 }
 
@@ -251,6 +261,8 @@ void TFormLcfGameMain::FormShow() {
   screen_->SetAnimations(&dataBase_->Animation);
   screen_->SetAnimationPlayer(std::make_unique<TScreenAnimationGraphic>());
   screen_->Reset();
+  pictures_ = std::make_unique<TLcfgPicture>();
+  GamePicture = pictures_.get();
   mapState_ = std::make_unique<TLcfgMap>();
   mapState_->Unit = CurrentMap;
   GameMap = mapState_.get();
@@ -267,8 +279,39 @@ void TFormLcfGameMain::FormShow() {
   GameMessage = message_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
+  scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TMenuStandIn>();
-  scenes_[2] = std::make_unique<TLcfBattleScene>();
+  auto battle = std::make_unique<TLcfBattleScene>();
+  // The field's encounters and battle commands hand their set-up over when the battle starts.
+  battle->TakeSetup = [](TBattleSceneSetup& setup) {
+    if (BattleTestMode || !GameField) return false;
+    const TBattleSetup& from = GameField->Battle;
+    setup = TBattleSceneSetup{};
+    setup.GroupId = from.MonsterGroup;
+    setup.BackdropName = from.Background;
+    setup.EscapeAllowed = from.EscapeAllowed;
+    setup.DefeatBranch = from.DefeatBranch;
+    setup.PartyFirstStrike = from.FirstStrike;
+    if (from.Result) setup.ResultTarget = TResultTarget(from.Result);
+    setup.BackgroundLayout = from.BackgroundLayout;
+    setup.Formation = from.Formation;
+    setup.TerrainId = from.Terrain;
+    setup.StartedByEvent = from.FromEvent;
+    setup.ScreenWasDark = from.ScreenWasDark;
+    return true;
+  };
+  scenes_[2] = std::move(battle);
+  // Until the shop and name-entry scenes exist, nothing is traded and the name is kept.
+  scenes_[3] =
+      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
+        if (shopOffer_.Result) shopOffer_.Result(1);
+        shopOffer_ = TShopOffer{};
+      });
+  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
+                                               nullptr);
+  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -304,8 +347,11 @@ void TFormLcfGameMain::FormDestroy() {
   if (shown_) UnregisterShellState();
   shown_ = false;
   SceneTable.fill(nullptr);
+  GameHandOver = {};
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
+  GamePanorama = nullptr;
+  panorama_.reset();
   party_.reset();
   GameMessage = nullptr;
   message_.reset();
@@ -319,6 +365,8 @@ void TFormLcfGameMain::FormDestroy() {
   commonEvents_.reset();
   GameMap = nullptr;
   mapState_.reset();
+  GamePicture = nullptr;
+  pictures_.reset();
   GameScreen = nullptr;
   screen_.reset();
   GameMonsters = nullptr;
@@ -352,6 +400,8 @@ void TFormLcfGameMain::ResetGame() {
   message_->Hide();
   messagePool_->Clear();
   party_->Reset();
+  pictures_->Reset();
+  panorama_->Reset();
   for (auto& scene : scenes_)
     scene->Reset();
   while (platform_.IsKeyDown(platform::Key::F12))
@@ -379,8 +429,8 @@ void TFormLcfGameMain::SetupBattleTest() {
     if (word.empty() || used != word.size()) throw std::runtime_error(strings::kNoMonsterGroup);
   }
   if (!BattleScene) return;
-  TBattleSetup& setup = BattleScene->Setup;
-  setup = TBattleSetup{};
+  TBattleSceneSetup& setup = BattleScene->Setup;
+  setup = TBattleSceneSetup{};
   setup.GroupId = numbers[0];
   setup.Formation = numbers[2] >= 0 && numbers[2] <= 4 ? numbers[2] : 0;
   setup.TerrainId = numbers[3];

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "interpreter/ScriptCommands.h"
 #include "platform/Platform.h"
 #include "shell/LS_Base.h"
 #include "shell/StartupOptions.h"
@@ -17,8 +18,10 @@ class TOrvaneDraw;
 class TMultiInput;
 class TLcfgSystem;
 class TLcfgScreen;
+class TLcfgPicture;
 class TLcfgMap;
 class TLcfgPartyState;
+class TLcfgPanorama;
 class TLcfMapTree;
 class TLcfMap;
 class TLcfDataBase;
@@ -59,6 +62,7 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgSystem> system_;
   std::unique_ptr<TLcfgMonster> monsters_;
   std::unique_ptr<TLcfgScreen> screen_;
+  std::unique_ptr<TLcfgPicture> pictures_;
   std::unique_ptr<TLcfgMap> mapState_;
   std::unique_ptr<TLcfgCommonEvent> commonEvents_;
   std::unique_ptr<TLcfgScripter> scripter_;
@@ -66,7 +70,9 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
   std::unique_ptr<TLcfgPartyState> party_;
+  std::unique_ptr<TLcfgPanorama> panorama_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  TShopOffer shopOffer_;  // the shop command's offer, until the shop scene takes it
   bool shown_ = false;
 };
 

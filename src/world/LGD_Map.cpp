@@ -9,6 +9,8 @@
 #include "data/LD_MapTree.h"
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "shell/FloorDivision.h"
 #include "shell/Settings.h"
 #include "world/LGD_FieldLinks.h"
@@ -142,6 +144,10 @@ bool TLcfgMap::Shift(int64_t dx, int64_t dy) {
   const int64_t movedX = LoopsH() ? dx : int64_t{ScrollX} - oldX;
   const int64_t movedY = LoopsV() ? dy : int64_t{ScrollY} - oldY;
   if (OnViewShift) OnViewShift(static_cast<int>(movedX), static_cast<int>(movedY));
+  if (GamePicture) GamePicture->ScrollAll(static_cast<int>(movedX), static_cast<int>(movedY));
+  if (GamePanorama)
+    GamePanorama->ScrollWithMap(static_cast<int>(movedX), static_cast<int>(movedY), ScrollX,
+                                ScrollY);
   return true;
 }
 
@@ -443,6 +449,35 @@ bool TLcfgMap::CheckDecision() {
   started |= StartHere(TLcfgEventItem::kDecision, true);
   started |= StartInFront(TLcfgEventItem::kDecision, true);
   return started;
+}
+
+TPanoramaSettings TLcfgMap::PanoramaSettings() const {
+  TPanoramaSettings s;
+  if (!Unit) return s;
+  s.Name = Unit->PanoramaName;
+  s.Enabled = Unit->PanoramaEnabled != 0;
+  s.LoopX = Unit->PanoramaLoopH != 0;
+  s.LoopY = Unit->PanoramaLoopV != 0;
+  s.AutoX = Unit->PanoramaAutoScrollH != 0;
+  s.AutoY = Unit->PanoramaAutoScrollV != 0;
+  s.SpeedX = Unit->PanoramaSpeedH;
+  s.SpeedY = Unit->PanoramaSpeedV;
+  s.MapLoopsX = LoopsH();
+  s.MapLoopsY = LoopsV();
+  // The map's own panorama is opaque and follows the view.
+  s.Transparent = false;
+  s.FollowMap = true;
+  s.MapWidth = Width();
+  s.MapHeight = Height();
+  return s;
+}
+
+void TLcfgMap::PreparePanorama() {
+  if (!GamePanorama) return;
+  GamePanorama->Reset();
+  GamePanorama->Set(PanoramaSettings());
+  GamePanorama->LoadImage();
+  GamePanorama->PlaceAt(ScrollX, ScrollY);
 }
 
 }  // namespace velkor

@@ -20,6 +20,7 @@ class TLcfMap;
 class TLcfChipSetItem;
 class TLcfCharSetGraphic;
 class TLcfChipSetGraphic;
+struct TPanoramaSettings;
 
 class TLcfgMap : public TCatalogBaseItem {
  public:
@@ -137,6 +138,11 @@ class TLcfgMap : public TCatalogBaseItem {
   // The graphics step of map loading: the effective tileset, its image loaded only when the
   // name changed, and the tile renderer told.
   void PrepareGraphics();
+  // The panorama step of map loading: the panorama takes the map's settings, loads its image
+  // and is placed at the view.
+  void PreparePanorama();
+  // The panorama settings in effect for the map.
+  TPanoramaSettings PanoramaSettings() const;
   int TilesetId() const { return tilesetId_; }
   const TLcfChipSetItem* Tileset() const { return tileset_; }
   const std::string& TilesetImage() const { return tilesetImage_; }

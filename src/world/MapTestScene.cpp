@@ -11,10 +11,15 @@
 #include "data/LD_MapTree.h"
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
+#include "kit/DemoArt.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Settings.h"
@@ -59,7 +64,8 @@ class TMapTestScene : public TLcfScene {
     }
     // One field frame: parallel common events, the characters in list order (each event's
     // parallel page inside its update), then the hero (the view follows it), the message
-    // window, the party's timers, the screen and the main interpreter.
+    // window, the party's timers, the screen, the pictures, the main
+    // interpreter and the panorama.
     for (int i = 0; i < GameMap->CharacterCount(); ++i)
       GameMap->CharacterAt(i)->UpdatedThisFrame = 0;
     GameCommonEvents->UpdateParallel();
@@ -69,11 +75,18 @@ class TMapTestScene : public TLcfScene {
     if (GameMessage->IsVisible()) GameMessage->Update();
     GamePartyInfo->UpdateTimers();
     GameScreen->Update();
+    GamePicture->UpdateAll();
     RunMainInterpreter();
+    GamePanorama->Update();
     bool fast = GameInput->IsHeld(ibShift);
     if (GameInput->IsPressed(ibPlus)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
+    if (GameInput->IsPressed(ibMultiply)) ShowPictures();
+    if (GameInput->IsPressed(ibMinus)) StopPictures();
+    if (GameInput->IsPressed(ibDecimal))
+      for (int id : kPreviewPictures)
+        GamePicture->Erase(id);
   }
 
   void Draw() override {
@@ -89,6 +102,8 @@ class TMapTestScene : public TLcfScene {
     TScreenFlash flash = GameScreen->CurrentFlash();
     view.Screen = {tone.Red,  tone.Green,  tone.Blue,  tone.Gray,
                    flash.Red, flash.Green, flash.Blue, flash.Level};
+    TPanoramaUnderlay panorama(*GamePanorama, view);
+    view.Underlay = &panorama;
     TCharacterCanvas canvas;
     canvas.Board = &board;
     canvas.CharSets = &charSets_;
@@ -99,6 +114,7 @@ class TMapTestScene : public TLcfScene {
     canvas.FrameCount = view.FrameCount;
     DrawMapWithCharacters(canvas, chipSet_, *GameMap, view);
     GameScreen->DrawWeather(board);
+    GamePicture->DrawAll(board, PictureScreenOf(*GameScreen));
     GameScreen->DrawAnimation(board);
     if (GameMessage->IsVisible()) GameMessage->Draw(board);
   }
@@ -134,6 +150,7 @@ class TMapTestScene : public TLcfScene {
     GamePartyInfo->Reset();
     GameParty->Clear();
     GameParty->MoveToStart();
+    GameMap->PreparePanorama();
     ShowScene(trFade);
   }
 
@@ -142,6 +159,8 @@ class TMapTestScene : public TLcfScene {
     LoadCurrentMap(GameDir, mapId);
     GameParty->SetPosition(mapId, CurrentMap->Width / 2, CurrentMap->Height / 2);
     GameScripter->Reset();
+    GameMap->PreparePanorama();
+    GamePicture->EraseMapPictures();
     starts_.clear();
   }
 
@@ -219,6 +238,35 @@ class TMapTestScene : public TLcfScene {
       default:
         break;
     }
+  }
+
+  // Until events show them: the demo's pictures over the map on "+", the crest spinning, the
+  // banner sliding in and waving, the cloud drifting half see-through with its lower half
+  // fainter; "-" stops the spin and the wave, "." erases them.
+  static constexpr int kPreviewPictures[] = {1, 2, 1001};
+  void ShowPictures() {
+    TPictureParams banner{160, -20};
+    GamePicture->Show(1, kit::demo_art::kBanner, false, true, banner);
+    banner.Y = 36;
+    banner.Effect = 2;
+    banner.EffectPower = 3;
+    GamePicture->Move(1, banner, 30);
+    TPictureParams crest{160, 120};
+    crest.Effect = 1;
+    crest.EffectPower = 6;
+    GamePicture->Show(2, kit::demo_art::kCrest, false, true, crest);
+    TPictureParams cloud{40, 80};
+    cloud.TopTransparency = 30;
+    cloud.BottomTransparency = 60;
+    GamePicture->Show(1001, kit::demo_art::kCloud, true, true, cloud);
+    cloud.X = 280;
+    GamePicture->Move(1001, cloud, 240);
+  }
+  void StopPictures() {
+    TPictureParams banner{160, 36};
+    GamePicture->Move(1, banner, 20);
+    TPictureParams crest{160, 120};
+    GamePicture->Move(2, crest, 0);
   }
 
   // Each press of a kind's digit: strength 0, 1, 2, then off.

@@ -50,7 +50,7 @@ class BattleSceneTest : public ::testing::Test {
   }
   // Starts group 1 and returns the result the battle ends with (-1 while it goes on).
   void Start(int formation = 0, bool firstStrike = false) {
-    scene.Setup = TBattleSetup{};
+    scene.Setup = TBattleSceneSetup{};
     scene.Setup.GroupId = 1;
     scene.Setup.Formation = formation;
     scene.Setup.PartyFirstStrike = firstStrike;
@@ -78,12 +78,12 @@ TEST(BattleEscapeChance, ComesFromTheAverageAgilities) {
   struct Row {
     int monsters, party, chance;
   } rows[] = {
-      {10, 10, 50},   // equal: 150 - 100
-      {5, 10, 100},   // the party twice as fast: 150 - 50
-      {20, 10, 0},    // half as fast: 150 - 200, clamped
-      {5, 8, 88},     // 62.5 rounds to the even 62
-      {7, 8, 62},     // 87.5 rounds to the even 88
-      {0, 0, 50},     // averages of 0 count as 1
+      {10, 10, 50},  // equal: 150 - 100
+      {5, 10, 100},  // the party twice as fast: 150 - 50
+      {20, 10, 0},   // half as fast: 150 - 200, clamped
+      {5, 8, 88},    // 62.5 rounds to the even 62
+      {7, 8, 62},    // 87.5 rounds to the even 88
+      {0, 0, 50},    // averages of 0 count as 1
   };
   for (const Row& r : rows)
     EXPECT_EQ(TLcfBattleScene::ComputeEscapeChance(r.monsters, r.party), r.chance)
@@ -98,11 +98,12 @@ TEST_F(BattleSceneTest, TheStartLinesAndTheirWaitsFollowTheFormation) {
     bool firstStrike;
     int frames;  // 80 for the appearing line, 70 for the first-strike line or its silent wait
     bool strikeAfter;
-  } rows[] = {
-      {0, false, 80, false}, {0, true, 150, true},  {1, false, 150, false},
-      {2, true, 150, false}, {3, false, 150, false}, {4, true, 150, false},
-      {9, true, 150, true},  // outside 0..4 the formation is normal
-  };
+  } rows[] =
+      {
+          {0, false, 80, false}, {0, true, 150, true},   {1, false, 150, false},
+          {2, true, 150, false}, {3, false, 150, false}, {4, true, 150, false},
+          {9, true, 150, true},  // outside 0..4 the formation is normal
+      };
   for (const Row& r : rows) {
     frames = 0;
     Start(r.formation, r.firstStrike);

@@ -166,6 +166,11 @@ const Table kTables[] = {
     {"TLcfgScreen",
      "1-4 i 100; 11-14 x 100; 15 i 0; 20-23 i 0; 24 x 0; 25 i 0; 30-35 i 0; 41-45 i 0; 46 b 0;"
      "47 b 0; 48 i 0; 49 i 0"},
+    {"TLcfgPictureItem",
+     "1 so; 2-5 x 0; 6 b 0; 7 x 100; 8 x 0; 9 b 0; 11-14 x 100; 15 i 0; 16 x 0; 18 x 0;"
+     "31-32 x 0; 33 i 100; 34-35 i 0; 41-44 i 100; 46 i 0; 51 i 0; 52 x 0; 53 i 0"},
+    // The panorama is set from the map after every load: its record holds nothing.
+    {"TLcfgPanorama", ""},
 };
 
 struct Row {

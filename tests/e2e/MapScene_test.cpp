@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -14,6 +15,8 @@
 
 #include "data/GameData.h"
 #include "support/ExpectedScreen.h"
+#include "graphics/ImageWriters.h"
+#include "support/GameBuilder.h"
 #include "support/TempDir.h"
 #include "world/LGD_Map.h"
 
@@ -24,16 +27,18 @@ using testing::ExpectPicture;
 using testing::ReadText;
 
 // Plays the scene for `frames` ticks with screenshots at the ticks given (TICK.png in out) and
-// answers the state at the end.
+// answers the state at the end; the demo unless another game folder is given.
 // States at the dump ticks are in out as state-TICK.json.
 nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input,
                            std::initializer_list<int> shotTicks, int frames,
-                           std::initializer_list<int> dumpTicks = {}) {
+                           std::initializer_list<int> dumpTicks = {},
+                           const std::string& game = std::string(VELKOR_BINARY_DIR) +
+                                                     "/games/demo") {
   std::string src = VELKOR_SOURCE_DIR;
-  std::string command =
-      std::string(VELKOR_EXE) + " --headless --game " + std::string(VELKOR_BINARY_DIR) +
-      "/games/demo --test-scene map --seed 5 --frames " + std::to_string(frames) + " --input " +
-      src + "/tests/e2e/input/" + input + " --dump-state end:" + out.dir() + "end.json";
+  std::string command = std::string(VELKOR_EXE) + " --headless --game " + game +
+                        " --test-scene map --seed 5 --frames " + std::to_string(frames) +
+                        " --input " + src + "/tests/e2e/input/" + input +
+                        " --dump-state end:" + out.dir() + "end.json";
   for (int tick : dumpTicks)
     command += " --dump-state " + std::to_string(tick) + ":" + out.dir() + "state-" +
                std::to_string(tick) + ".json";
@@ -223,6 +228,86 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   EXPECT_EQ(main["waits"]["WaitFrames"], 0);
   EXPECT_EQ(states[2]["parallel"], nlohmann::json::object());
   ExpectPicture(out.dir() + "300.png", "map_village_lives.png");
+}
+
+// The demo's pictures above the village: the banner slides in and waves, the crest spins, the
+// cloud drifts half see-through with its lower half fainter; stopped, the crest turns upright
+// and the wave fades. On the field only picture 1001, the cloud, is left, and the sky drifts.
+TEST(MapScene, PicturesShowAboveTheMapAndOnlyTheHighOnesStayAcrossMaps) {
+  testing::TempDir out;
+  nlohmann::json state = RunMapScene(out, "map_pictures.txt", {100, 210, 240}, 240);
+  const nlohmann::json& pictures = state["pictures"];
+  ASSERT_EQ(pictures.size(), 1u);
+  const nlohmann::json& cloud = pictures[0];
+  EXPECT_EQ(cloud["id"], 1001);
+  EXPECT_EQ(cloud["Name"], "Cloud");
+  EXPECT_EQ(cloud["ScrollWithMap"], true);
+  // From 40 to 280 over 240 ticks, a pixel a tick: after n updates X = 40 + n with 240 − n left
+  // (the map change sets the view without scrolling it, so the cloud does not move with it).
+  EXPECT_DOUBLE_EQ(cloud["X"].get<double>(), 40 + 240 - cloud["MoveFrames"].get<double>());
+  EXPECT_EQ(cloud["topOpacity"], 178);  // transparency 30: 255 − 76.5, to even
+  EXPECT_EQ(cloud["bottomOpacity"], 102);
+  const nlohmann::json& panorama = state["panorama"];
+  EXPECT_EQ(panorama["Name"], "Sky");
+  EXPECT_EQ(panorama["LoopX"], true);
+  EXPECT_EQ(panorama["AutoX"], true);
+  EXPECT_EQ(panorama["SpeedX"], -3);
+  ExpectPicture(out.dir() + "100.png", "map_pictures_shown.png");
+  ExpectPicture(out.dir() + "210.png", "map_pictures_stopped.png");
+  ExpectPicture(out.dir() + "240.png", "map_pictures_field.png");
+}
+
+// A game of its own whose start map is an island of grass in an open sky: the panorama, 64 × 48
+// of eight coloured bands, loops both ways and drifts by itself; the view scrolls it on.
+TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
+  testing::GameBuilder game;
+  TLcfMap& map = game.Map(1);
+  map.SetSize(30, 20);
+  std::vector<uint16_t>& lower = map.LowerLayer.Tiles();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      // Plain tile 100 of the demo's tileset is blank: the sky shows through it.
+      lower[static_cast<size_t>(y * 30 + x)] =
+          x >= 9 && x < 21 && y >= 6 && y < 14 ? (x == 15 ? 5003 : 5000) : 5100;
+  map.PanoramaEnabled = 1;
+  map.PanoramaName = "Bands";
+  map.PanoramaLoopH = map.PanoramaLoopV = 1;
+  map.PanoramaAutoScrollH = 1;
+  map.PanoramaSpeedH = -4;  // 16/32 pixel a tick
+  game.StartAt(1, 15, 10);
+  std::string dir = game.Write();
+  TOrvaneBitmap bands;
+  bands.SetFormat(64, 48, 8);
+  for (int i = 0; i < 8; ++i)
+    bands.Palette[static_cast<size_t>(i + 1)] = {static_cast<uint8_t>(40 + 24 * i),
+                                                 static_cast<uint8_t>(200 - 16 * i), 230, 0};
+  bands.Palette[9] = {20, 30, 90, 0};
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      bands.ScanLine(y)[x] = static_cast<uint8_t>(y % 24 == 0 || x % 32 == 0 ? 9 : 1 + x / 8);
+  std::filesystem::create_directories(dir + "Panorama");
+  std::filesystem::create_directories(dir + "ChipSet");
+  std::ofstream(dir + "Panorama/Bands.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(WritePng(bands).data()),
+             static_cast<std::streamsize>(WritePng(bands).size()));
+  std::filesystem::copy_file(std::string(VELKOR_BINARY_DIR) + "/games/demo/ChipSet/World.png",
+                             dir + "ChipSet/World.png");
+
+  testing::TempDir out;
+  nlohmann::json state = RunMapScene(out, "panorama_scroll.txt", {60, 100, 160}, 160, {}, dir);
+  const nlohmann::json& panorama = state["panorama"];
+  EXPECT_EQ(panorama["Name"], "Bands");
+  EXPECT_EQ(panorama["Width"], 64);
+  EXPECT_EQ(panorama["Height"], 48);
+  // Placed at the view: (15 − 9) × 256 = 1536 and (10 − 7) × 256 = 768, in 1/32 pixel. The
+  // scene runs 160 − 20 − 34 + 1 = 107 frames (the ticks less the reset and the fade-in, as
+  // the village counts them); the first enters the map, the other 106 drift it by 16 each. The
+  // view went 20 pixels (320) right and 10 (160) down, the panorama the same in 1/32 pixel.
+  EXPECT_EQ(panorama["OffsetX"], (1536 + 106 * 16 + 320) % 2048);
+  EXPECT_EQ(panorama["OffsetY"], 768 + 160);
+  ExpectPicture(out.dir() + "60.png", "panorama_start.png");
+  ExpectPicture(out.dir() + "100.png", "panorama_drifted.png");
+  ExpectPicture(out.dir() + "160.png", "panorama_scrolled.png");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
     EXPECT_EQ(png[25], 3) << "paletted";
     EXPECT_EQ(png[28], 0) << "not interlaced";
     int w = static_cast<int>(Big32(png, 16)), h = static_cast<int>(Big32(png, 20));
-    if (asset.folder == "Monster") {
+    if (asset.folder == "Monster" || asset.folder == "Picture") {
       EXPECT_TRUE(w > 0 && w <= 320 && h > 0 && h <= 240);
     } else {
       ASSERT_TRUE(sizes.count(asset.folder));
@@ -84,6 +84,7 @@ TEST(DemoArt, WritesEveryPictureAsPalettedPngOfTheSizeTheRuntimeCuts) {
   }
   EXPECT_EQ(perFolder["CharSet"], 2);
   EXPECT_EQ(perFolder["Monster"], 3);
+  EXPECT_EQ(perFolder["Picture"], 3);  // the crest, the banner and the cloud
   for (const auto& [folder, size] : sizes)
     EXPECT_GE(perFolder[folder], 1) << folder;
 }
@@ -132,7 +133,8 @@ TEST(DemoArt, SpritesAreTransparentAroundAndScreensOpaque) {
         a.folder == "Panorama") {
       EXPECT_TRUE(NoZero(img, 0, 0, w, h));
     }
-    if (a.folder == "Monster") {
+    // The crest and the cloud are shown with index 0 clear: their corners must be.
+    if (a.folder == "Monster" || a.name == demo_art::kCrest || a.name == demo_art::kCloud) {
       EXPECT_EQ(img.At(0, 0), 0);
       EXPECT_EQ(img.At(w - 1, h - 1), 0);
       EXPECT_FALSE(AllZero(img, 0, 0, w, h));

@@ -25,6 +25,8 @@
 #include "data/LD_SwitchVariable.h"
 #include "data/LD_System.h"
 #include "data/LD_Vocabulary.h"
+#include "graphics/LGD_Panorama.h"
+#include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "interpreter/LGD_Scripter.h"
 #include "world/LGD_Character.h"
@@ -173,6 +175,8 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfgScripter>("TLcfgScripter"),
       Entry<TLcfgRegularScripter>("TLcfgRegularScripter"),
       Entry<TLcfgBattleScripter>("TLcfgBattleScripter"),
+      Entry<TLcfgPictureItem>("TLcfgPictureItem"),
+      Entry<TLcfgPanorama>("TLcfgPanorama"),
   };
   return classes;
 }
