@@ -111,6 +111,7 @@ void TLcfBattleScene::Reset() {
   CommandCursor = 0;
   TargetCursor = -1;
   CommandOpen = false;
+  PartyOpen = false;
   MessageLines = {};
   MessageShown = false;
   StatusTick = 0;
@@ -237,6 +238,7 @@ void TLcfBattleScene::OpenPartyCommand() {
   HideMessage();
   CommandOpen = false;
   PartyCursor = 0;
+  PartyOpen = true;
   State = kPartyCommand;
 }
 
@@ -435,6 +437,7 @@ void TLcfBattleScene::GaugePhase() {
 }
 
 void TLcfBattleScene::EnterGaugePhase() {
+  PartyOpen = false;
   CommandOpen = false;
   TargetCursor = -1;
   State = kGaugePhase;
@@ -963,7 +966,7 @@ void TLcfBattleScene::DrawWindows(TOrvaneBoard& board) {
     board.FillRect(TRect{x, y, x + 60, y + 6}, 32, 32, 32);
     board.FillRect(TRect{x, y, x + fill, y + 6}, 64, 200, 64);
   }
-  if (State == kPartyCommand && layout != 0) {
+  if (PartyOpen && State == kPartyCommand && layout != 0) {
     party_.Setup(0, 160, 76, 80, false);
     for (int r = 0; r < 3; ++r) {
       const int color = r == 2 && !EscapeAllowedNow() ? 3 : (r == PartyCursor ? 2 : 0);

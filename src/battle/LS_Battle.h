@@ -87,6 +87,7 @@ class TLcfBattleScene : public TLcfScene {
   int32_t CommandCursor = 0;  // the hero command's row
   int32_t TargetCursor = -1;  // the monster slot being chosen, -1 none
   bool CommandOpen = false;
+  bool PartyOpen = false;  // the party command window is shown
   std::array<std::string, 4> MessageLines;
   bool MessageShown = false;
   int32_t StatusTick = 0;

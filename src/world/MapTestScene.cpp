@@ -14,8 +14,6 @@
 #include "graphics/LGD_Panorama.h"
 #include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
-#include "graphics/LGD_Panorama.h"
-#include "graphics/LGD_Picture.h"
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"

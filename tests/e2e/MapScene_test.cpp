@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
-#include "support/ExpectedScreen.h"
 #include "graphics/ImageWriters.h"
+#include "support/ExpectedScreen.h"
 #include "support/GameBuilder.h"
 #include "support/TempDir.h"
 #include "world/LGD_Map.h"
