@@ -123,9 +123,8 @@ class TCatalogWriter {
     if (value < 0x80 && !withLength) {
       bytes_.push_back(static_cast<uint8_t>(value));
     } else if (value < 0x4000 && !withLength) {
-      uint8_t two[2] = {static_cast<uint8_t>(0x80 | value >> 7),
-                        static_cast<uint8_t>(value & 0x7F)};
-      bytes_.insert(bytes_.end(), two, two + 2);
+      bytes_.push_back(static_cast<uint8_t>(0x80 | value >> 7));
+      bytes_.push_back(static_cast<uint8_t>(value & 0x7F));
     } else {
       WriteLongBer(value, withLength);
     }

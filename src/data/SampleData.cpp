@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "graphics/FileBytes.h"
 #include "kit/DemoArt.h"
+#include "kit/DemoPictures.h"
 #include "kit/DemoSystem.h"
 
 namespace velkor {
@@ -166,6 +167,20 @@ void MakeDemoMap(TLcfMap& map) {
   page.Script.Append();
 }
 
+namespace {
+
+void WritePicture(const std::string& dir, const char* folderName, const char* name,
+                  const kit::IndexedImage& image) {
+  const std::filesystem::path folder = std::filesystem::path(dir) / folderName;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = (folder / (std::string(name) + ".png")).string();
+  if (!WriteFileBytes(path, kit::EncodePng(image)))
+    throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
 void WriteDemoGame(const std::string& dir) {
   std::filesystem::create_directories(dir);
   auto db = std::make_unique<TLcfDataBase>();
@@ -178,15 +193,13 @@ void WriteDemoGame(const std::string& dir) {
   MakeDemoMap(map);
   WriteDataFile((std::filesystem::path(dir) / MapFileName(1)).string(), SaveMapBytes(map));
   WriteDemoSystemGraphic(dir);
+  // The title and game-over scenes show the pictures the database names.
+  WritePicture(dir, "Title", kit::demo_art::kTitle, kit::DrawDemoTitle());
+  WritePicture(dir, "GameOver", kit::demo_art::kGameOver, kit::DrawDemoGameOver());
 }
 
 void WriteDemoSystemGraphic(const std::string& dir) {
-  const std::filesystem::path folder = std::filesystem::path(dir) / "System";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string path = (folder / (std::string(kit::demo_art::kSystem) + ".png")).string();
-  if (!WriteFileBytes(path, kit::EncodePng(kit::DrawDemoSystem())))
-    throw std::runtime_error("cannot write " + path);
+  WritePicture(dir, "System", kit::demo_art::kSystem, kit::DrawDemoSystem());
 }
 
 void MakeLargeDataBase(TLcfDataBase& db, int scale, int commonEvents, int scriptLines) {

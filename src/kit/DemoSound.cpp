@@ -212,6 +212,44 @@ class Piece {
 
 std::vector<uint8_t> MakeMusic(const std::string& name) {
   using namespace demo_sound;
+  if (name == kTitle) {
+    // Dawn over the village: a slow horn line over held strings and a harp's rising chords.
+    Piece p(72);
+    p.Chords(0, 49, 80,  // strings
+             {{43, 50, 59}, {40, 47, 55}, {36, 43, 52}, {38, 45, 54}}, 8, 60);
+    p.Voice(1, 60, 95,  // horn
+            {{67, 3},
+             {71, 1},
+             {74, 4},
+             {72, 2},
+             {71, 2},
+             {67, 4},
+             {69, 3},
+             {71, 1},
+             {72, 2},
+             {74, 2},
+             {71, 8}},
+            80);
+    p.Voice(2, 46, 60,  // harp
+            {{55, 1},
+             {59, 1},
+             {62, 1},
+             {67, 1},
+             {52, 1},
+             {55, 1},
+             {59, 1},
+             {64, 1},
+             {48, 1},
+             {52, 1},
+             {55, 1},
+             {60, 1},
+             {50, 1},
+             {54, 1},
+             {57, 1},
+             {62, 1}},
+            55, 4);
+    return p.Bytes();
+  }
   if (name == kVillage) {
     Piece p(96);
     p.Voice(
@@ -303,7 +341,7 @@ std::vector<DemoSoundFile> MakeDemoSounds() {
   for (const char* name : {kCursor, kDecision, kCancel, kBuzzer, kBattleStart, kEscape, kAttack,
                            kHit, kDefeat, kHeal, kChest, kDoor})
     files.push_back({"Sound", name, "wav", MakeSound(name)});
-  for (const char* name : {kVillage, kDungeon, kBattle, kVictory})
+  for (const char* name : {kTitle, kVillage, kDungeon, kBattle, kVictory})
     files.push_back({"Music", name, "mid", MakeMusic(name)});
   return files;
 }

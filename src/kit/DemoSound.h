@@ -25,6 +25,7 @@ inline constexpr const char* kHeal = "Heal";
 inline constexpr const char* kChest = "Chest";
 inline constexpr const char* kDoor = "Door";
 // Music (Music folder).
+inline constexpr const char* kTitle = "Title";
 inline constexpr const char* kVillage = "Village";
 inline constexpr const char* kDungeon = "Dungeon";
 inline constexpr const char* kBattle = "Battle";

@@ -732,7 +732,7 @@ json System() {
          {"StartParty", {1, 2}},
          {"MenuCommandCount", 7},
          {"MenuCommands", {1, 2, 3, 4, 5, 6, 7}},
-         {"TitleMusic", Music(demo_sound::kVillage)},
+         {"TitleMusic", Music(demo_sound::kTitle)},
          {"BattleMusic", Music(demo_sound::kBattle)},
          {"BattleEndMusic", Music(demo_sound::kVictory)},
          {"InnMusic", Music(demo_sound::kVictory, 80, 80)},

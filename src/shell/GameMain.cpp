@@ -12,8 +12,10 @@
 #include "audio/Melorn.h"
 #include "battle/BattlerDump.h"
 #include "battle/LGD_Monster.h"
+#include "battle/LGD_Player.h"
 #include "battle/LS_Battle.h"
 #include "data/CatalogFiles.h"
+#include "data/CatalogJson.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/GR_System.h"
@@ -30,11 +32,16 @@
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/LGD_SaveData.h"
+#include "save/SaveDump.h"
+#include "save/SaveSlots.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
 #include "shell/HeadlessPlayer.h"
 #include "shell/IniFile.h"
+#include "shell/LS_GameOver.h"
+#include "shell/LS_Title.h"
 #include "shell/MissingScenes.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -46,6 +53,8 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
 #include "world/LS_Field.h"
 #include "world/MenuStandIn.h"
@@ -273,6 +282,14 @@ void TFormLcfGameMain::FormShow() {
   GameScripter = scripter_.get();
   scriptWorld_ = std::make_unique<TGameScriptWorld>();
   scriptWorld_->Install();
+  saveData_ = std::make_unique<TLcfgSaveData>();
+  GameSaveData = saveData_.get();
+  saveData_->AddSection({101, system_.get(), [this] { system_->Reset(); },
+                         [] { return std::make_unique<TLcfgSystem>(); },
+                         [this] { system_->AfterLoad(); }});
+  saveData_->AddSection({102, screen_.get(), [this] { screen_->Reset(); },
+                         [] { return std::make_unique<TLcfgScreen>(); },
+                         [this] { screen_->AfterLoad(); }});
   messagePool_ = std::make_unique<TLcfMessagePool>();
   MessagePool = messagePool_.get();
   message_ = std::make_unique<TLcfMessageWindow>();
@@ -312,6 +329,13 @@ void TFormLcfGameMain::FormShow() {
   GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
   panorama_ = std::make_unique<TLcfgPanorama>();
   GamePanorama = panorama_.get();
+  auto title = std::make_unique<TLcfTitleScene>();
+  title->OnNewGame = [this] { NewGame(); };
+  // Until the save and load screen arrives, continue loads the newest slot.
+  title->OnContinue = [this] { LoadUsedSlot(NewestSlot(GameSaveFolder())); };
+  titleScene_ = title.get();
+  scenes_[6] = std::move(title);
+  scenes_[7] = std::make_unique<TLcfGameOverScene>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
@@ -319,10 +343,24 @@ void TFormLcfGameMain::FormShow() {
     if (!scene)
       throw ECommandLineError("there is no test scene \"" + options_.testScene + "\" (see --help)");
     scenes_[6] = std::move(scene);
+    titleScene_ = nullptr;
   }
   for (size_t k = 0; k < scenes_.size(); ++k)
     SceneTable[k] = scenes_[k].get();
   RegisterShellState();
+  RegisterStateSection("title", [this](nlohmann::json& j) {
+    if (!titleScene_) return;
+    j["initialised"] = titleScene_->Initialised;
+    j["FirstEntry"] = titleScene_->FirstEntry;
+    j["SaveExists"] = titleScene_->SaveExists;
+    j["cursor"] = titleScene_->Commands.Index;
+    j["logoShown"] = !NormalPlayMode && !TestPlayMode;
+  });
+  RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
+  RegisterStateSection("saveData", [this](nlohmann::json& j) {
+    for (const TLcfgSaveData::TSection& s : saveData_->Sections())
+      j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
+  });
   shown_ = true;
 }
 
@@ -344,7 +382,13 @@ void TFormLcfGameMain::FormCloseQuery() {
 
 void TFormLcfGameMain::FormDestroy() {
   // Freed in the reverse order of creation, so nothing outlives what it refers to.
-  if (shown_) UnregisterShellState();
+  if (shown_) {
+    UnregisterShellState();
+    UnregisterStateSection("title");
+    UnregisterStateSection("save");
+    UnregisterStateSection("saveData");
+  }
+  titleScene_ = nullptr;
   shown_ = false;
   SceneTable.fill(nullptr);
   GameHandOver = {};
@@ -357,6 +401,8 @@ void TFormLcfGameMain::FormDestroy() {
   message_.reset();
   MessagePool = nullptr;
   messagePool_.reset();
+  GameSaveData = nullptr;
+  saveData_.reset();
   TGameScriptWorld::Uninstall();
   scriptWorld_.reset();
   GameScripter = nullptr;
@@ -394,9 +440,8 @@ void TFormLcfGameMain::ResetGame() {
   board.Clear();
   board.Brightness = 0;
   draw_->PresentFrame();
-  system_->Reset();
+  saveData_->ResetAll();
   monsters_->Reset();
-  screen_->Reset();
   message_->Hide();
   messagePool_->Clear();
   party_->Reset();
@@ -408,10 +453,78 @@ void TFormLcfGameMain::ResetGame() {
     draw_->WaitFrame();
   for (int i = 0; i < 20; ++i)
     draw_->WaitFrame();
-  if (BattleTestMode)
+  if (BattleTestMode) {
     SetupBattleTest();
-  else
+  } else if (options_.newGame && !startDone_) {
+    // Straight into play, once per process: a reset comes back to the title.
+    startDone_ = true;
+    system_->Scene = 0;
+    NewGame();
+  } else if (options_.loadSlot && !startDone_) {
+    startDone_ = true;
+    LoadUsedSlot(options_.loadSlot);
+  } else {
     system_->Scene = 6;
+  }
+}
+
+void TFormLcfGameMain::NewGame() {
+  // The state objects that exist so far start again; the party and its heroes, vehicles,
+  // interpreters and the transfer onto the start map join them with their own objects.
+  saveData_->ResetAll();
+  if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
+  monsters_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
+  party_->Reset();
+  pictures_->Reset();
+  panorama_->Reset();
+  scripter_->Reset();
+  commonEvents_->Rebuild();
+  // Heroes, party and figure at their new-game state, the party on the start position.
+  GamePlayer->Reset();
+  GamePartyInfo->Reset();
+  GameParty->Clear();
+  GameMap->Hero = GameParty;
+  GameParty->MoveToStart();
+  GameMap->PreparePanorama();
+  system_->Scene = 0;
+}
+
+void TFormLcfGameMain::ShowProblem(const std::string& message) {
+  const std::string text = DisplayText(message, GameCodePage);
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
+  platform_.ShowMessageBox(text, title_, platform::MessageBoxKind::Ok,
+                           platform::MessageBoxIcon::Error);
+}
+
+void TFormLcfGameMain::SaveToSlot(int slot) {
+  saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+  if (OnSaveEvent) OnSaveEvent("save");
+}
+
+void TFormLcfGameMain::LoadUsedSlot(int slot) {
+  system_->FadeOutMusic(800);
+  for (int i = 0; i < 48; ++i)
+    draw_->WaitFrame();
+  system_->StopMusic();
+  for (int i = 0; i < 16; ++i)
+    draw_->WaitFrame();
+  std::string error;
+  if (slot < 1 || !saveData_->LoadGame(slot, error)) {
+    // Nothing was changed: the player is back on the title and may pick again.
+    ShowProblem("The game could not be loaded: " +
+                (error.empty() ? std::string("no slot is used") : error) + ".");
+    system_->PlaySystemSound(kSoundBuzzer);
+    system_->Scene = 6;
+    return;
+  }
+  system_->Scene = 0;
+  TLcfMusic music = system_->CurrentMusic;
+  music.FadeIn = 0;
+  system_->PlayMusic(music, true);
+  if (OnSaveEvent) OnSaveEvent("load");
+  scenes_[0]->FadeIn(3.0);
 }
 
 void TFormLcfGameMain::SetupBattleTest() {
@@ -521,6 +634,10 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
         GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
       form.FormShow();
+      if (player) {
+        player->Save = [&form](int slot) { form.SaveToSlot(slot); };
+        form.OnSaveEvent = [p = player.get()](const std::string& event) { p->SaveEvent(event); };
+      }
       if (configure) configure(form);
       GameDraw->Run();
       if (player) player->Finish(GameDraw->Ticks());

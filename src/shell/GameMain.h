@@ -31,6 +31,8 @@ class TLcfgCommonEvent;
 class TLcfgScripter;
 class TGameScriptWorld;
 class TLcfgMonster;
+class TLcfTitleScene;
+class TLcfgSaveData;
 
 class TFormLcfGameMain {
  public:
@@ -45,12 +47,25 @@ class TFormLcfGameMain {
   void OrvaneDrawMain();
   void ResetGame();
   void SetupBattleTest();
+  // Every runtime state object to its new-game state and the party onto its start position.
+  void NewGame();
+  // A save into the slot as a save command makes it; a failure is shown and play goes on.
+  void SaveToSlot(int slot);
+  // The load of a used slot: the music fades, the file is checked and read, the map fades in.
+  // A file that fails is shown and the title comes back, the game untouched.
+  void LoadUsedSlot(int slot);
+
+  // Told right after a save was written ("save") or read ("load").
+  std::function<void(const std::string& event)> OnSaveEvent;
 
   // Puts a scene into a slot (tests and the built-in test scenes use it).
   void SetScene(int kind, std::unique_ptr<TLcfScene> scene);
   const std::string& Title() const { return title_; }
 
  private:
+  // A problem play goes on from: a box and standard error.
+  void ShowProblem(const std::string& message);
+
   platform::Platform& platform_;
   const TStartupOptions& options_;
   std::string title_;
@@ -67,13 +82,16 @@ class TFormLcfGameMain {
   std::unique_ptr<TLcfgCommonEvent> commonEvents_;
   std::unique_ptr<TLcfgScripter> scripter_;
   std::unique_ptr<TGameScriptWorld> scriptWorld_;
+  std::unique_ptr<TLcfgSaveData> saveData_;
   std::unique_ptr<TLcfMessagePool> messagePool_;
   std::unique_ptr<TLcfMessageWindow> message_;
   std::unique_ptr<TLcfgPartyState> party_;
   std::unique_ptr<TLcfgPanorama> panorama_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
-  TShopOffer shopOffer_;  // the shop command's offer, until the shop scene takes it
+  TShopOffer shopOffer_;                  // the shop command's offer, until the shop scene takes it
+  TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;
+  bool startDone_ = false;  // --new-game or --load has started the first round
 };
 
 // Works out the game folder: --game, else the current folder when it holds Velkor.ldb, else

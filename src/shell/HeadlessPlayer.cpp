@@ -133,10 +133,12 @@ void THeadlessPlayer::OnTick(uint64_t tick) {
   }
   for (size_t i = 0; i < options_.stateDumps.size(); ++i) {
     const TTickFile& dump = options_.stateDumps[i];
-    if (dump.atEnd || dump.tick != tick) continue;
+    if (dump.atEnd || !dump.event.empty() || dump.tick != tick) continue;
     WriteState(dump.path);
     dumpsDone_[i] = true;
   }
+  for (const TStartupOptions::TSaveAt& save : options_.saves)
+    if (save.tick == tick && Save) Save(save.slot);
   if (options_.frames && tick >= *options_.frames) throw EOrvaneDrawAbort();
   AudioHeadlessTick();
   // Events of this tick are handled by the wait that starts now, so the next frame's input
@@ -145,6 +147,14 @@ void THeadlessPlayer::OnTick(uint64_t tick) {
   for (auto it = from; it != to; ++it)
     platform_.PushEvent(it->second);
   events_.erase(from, to);
+}
+
+void THeadlessPlayer::SaveEvent(const std::string& event) {
+  for (size_t i = 0; i < options_.stateDumps.size(); ++i) {
+    if (options_.stateDumps[i].event != event) continue;
+    WriteState(options_.stateDumps[i].path);
+    dumpsDone_[i] = true;
+  }
 }
 
 void THeadlessPlayer::Finish(uint64_t tick) {
@@ -162,8 +172,15 @@ void THeadlessPlayer::Finish(uint64_t tick) {
   };
   for (size_t i = 0; i < options_.screenshots.size(); ++i)
     if (!screenshotsDone_[i]) warn("screenshot", options_.screenshots[i]);
-  for (size_t i = 0; i < options_.stateDumps.size(); ++i)
-    if (!dumpsDone_[i]) warn("state dump", options_.stateDumps[i]);
+  for (size_t i = 0; i < options_.stateDumps.size(); ++i) {
+    const TTickFile& dump = options_.stateDumps[i];
+    if (dumpsDone_[i]) continue;
+    if (dump.event.empty())
+      warn("state dump", dump);
+    else
+      std::fprintf(stderr, "velkor: warning: no save was %s in the run: no state dump %s\n",
+                   dump.event == "save" ? "written" : "read", dump.path.c_str());
+  }
 }
 
 }  // namespace velkor

@@ -2,6 +2,7 @@
 // dumps, and ends the run after a number of ticks. A tick is one frame wait.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ class THeadlessPlayer {
   void OnTick(uint64_t tick);
   // Writes the dumps asked for at the end and warns on stderr of those never reached.
   void Finish(uint64_t tick);
+  // Writes the dumps asked for right after a save was written ("save") or read ("load").
+  void SaveEvent(const std::string& event);
+
+  // Makes the save of --save TICK:SLOT; called in the frame wait of that tick.
+  std::function<void(int slot)> Save;
 
  private:
   void WriteScreenshot(const std::string& path);

@@ -14,11 +14,13 @@ class TMissingScene : public TLcfScene {
   // `what` names the scene and the answer it gives; `answer` delivers that answer.
   TMissingScene(std::string what, std::function<void()> answer)
       : what_(std::move(what)), answer_(std::move(answer)) {}
+  void Reset() override;
   void Update() override;
 
  private:
   std::string what_;
   std::function<void()> answer_;
+  bool answered_ = false;
 };
 
 }  // namespace velkor

@@ -29,6 +29,8 @@ TTickFile ParseTickFile(const std::string& text, const std::string& option, bool
   result.path = text.substr(colon + 1);
   if (endAllowed && tick == "end")
     result.atEnd = true;
+  else if (endAllowed && (tick == "save" || tick == "load"))
+    result.event = tick;
   else
     result.tick = ParseNumber<uint64_t>(tick, option);
   return result;
@@ -75,6 +77,21 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       if (!options.codePage) throw ECommandLineError(arg + ": " + platform::CodePageProblem(page));
     } else if (arg == "--test-scene") {
       options.testScene = value();
+    } else if (arg == "--new-game") {
+      options.newGame = true;
+    } else if (arg == "--save") {
+      const std::string v = value();
+      const size_t colon = v.find(':');
+      if (colon == std::string::npos) throw ECommandLineError(arg + " takes TICK:SLOT");
+      TStartupOptions::TSaveAt at;
+      at.tick = ParseNumber<uint64_t>(v.substr(0, colon), arg);
+      at.slot = ParseNumber<int>(v.substr(colon + 1), arg);
+      if (at.slot < 1 || at.slot > 15) throw ECommandLineError(arg + ": slots are 1 to 15");
+      options.saves.push_back(at);
+    } else if (arg == "--load") {
+      options.loadSlot = ParseNumber<int>(value(), arg);
+      if (options.loadSlot < 1 || options.loadSlot > 15)
+        throw ECommandLineError(arg + ": slots are 1 to 15");
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--audio-out") {
@@ -85,10 +102,12 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
   }
   bool headlessOnly = options.frames || !options.inputFile.empty() ||
                       !options.screenshots.empty() || !options.stateDumps.empty() ||
-                      !options.audioOut.empty();
+                      !options.audioOut.empty() || options.newGame || !options.saves.empty() ||
+                      options.loadSlot;
   if (headlessOnly && !options.headless)
     throw ECommandLineError(
-        "--frames, --input, --screenshot, --dump-state and --audio-out need --headless");
+        "--frames, --input, --screenshot, --dump-state, --audio-out, --new-game, --save and "
+        "--load need --headless");
   return options;
 }
 
@@ -134,8 +153,12 @@ Headless player (no window, a virtual clock: each frame wait advances time by on
                           released HOLD ticks later, default 1); '#' starts a comment line
   --screenshot TICK:FILE  write the screen as shown at TICK as a 320x240 PNG (repeatable)
   --dump-state TICK:FILE  write the runtime state as JSON at TICK, or at the end with
-                          end:FILE (repeatable)
+                          end:FILE, right after a save was written with save:FILE, right
+                          after one was read with load:FILE (repeatable)
   --audio-out FILE        write what the sound device would play as a WAV file
+  --new-game              start a new game at once instead of showing the title
+  --save TICK:SLOT        save the game into SLOT (1-15) at TICK, as a save command would
+  --load SLOT             load SLOT (1-15) instead of showing the title
   --seed N                seed the random generator (default: from the clock)
   --answer yes|no         how message boxes are answered (their text goes to stderr)
   --test-scene NAME       play a built-in scene instead of the title: "input" (the keys and

@@ -12,6 +12,7 @@ namespace velkor {
 struct TTickFile {
   uint64_t tick = 0;
   bool atEnd = false;  // "end": when the run is over
+  std::string event;   // "save" or "load": right after a save was written or one was read
   std::string path;
 };
 
@@ -28,6 +29,13 @@ struct TStartupOptions {
   bool answerYes = true;
   std::optional<int> codePage;
   std::string testScene;  // a built-in scene in the title slot
+  bool newGame = false;   // a new game at once instead of the title
+  struct TSaveAt {
+    uint64_t tick = 0;
+    int slot = 0;
+  };
+  std::vector<TSaveAt> saves;  // --save TICK:SLOT
+  int loadSlot = 0;            // --load SLOT: the load path instead of the title (0: none)
   bool mute = false;
   std::string audioOut;
   bool help = false;

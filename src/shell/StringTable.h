@@ -54,6 +54,7 @@ inline constexpr const char* kCallStackOverflow = "Event call stack overflow."; 
 // line index, event id, depth, deepest depth allowed).
 inline constexpr const char* kScriptDepthOutOfRange =
     "Event script line %d of event %d has depth %d; depths run from 0 to %d.";
+inline constexpr const char* kNoStartPosition = "You must set a starting party position.";
 inline constexpr const char* kDefaultTitle = "Untitled";
 
 }  // namespace velkor::strings

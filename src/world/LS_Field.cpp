@@ -54,6 +54,13 @@ double EncounterChance(int terrainPercent, int64_t total, int steps) {
 
 TLcfFieldScene::TLcfFieldScene() {
   if (!GameField) GameField = this;
+  // The map loads its tileset into the scene's sheets from the first map on.
+  if (GameField == this) Enter();
+}
+
+// A loaded save names no map yet: until the party stands on one there is nothing to run.
+bool TLcfFieldScene::HasMap() const {
+  return GameMap && GameMap->Unit && GameParty && GameParty->MapId > 0 && ChipSet.ChipSet();
 }
 
 TLcfFieldScene::~TLcfFieldScene() {
@@ -77,7 +84,7 @@ void TLcfFieldScene::Reset() {
 
 // The sheets and hooks the map state draws and scrolls with, once per run.
 void TLcfFieldScene::Enter() {
-  if (installed_ || !GameMap) return;
+  if (installed_ || !GameMap || GameField != this) return;
   installed_ = true;
   CharSets.Transparent = true;
   GameMap->CharSets = &CharSets;
@@ -109,6 +116,7 @@ void TLcfFieldScene::ResetHeroPose() {
 
 void TLcfFieldScene::Update() {
   Enter();
+  if (!HasMap()) return;
   if (!Entered) {
     Step("fade in");
     Entered = true;
@@ -156,6 +164,7 @@ void TLcfFieldScene::Draw() {
   Enter();
   TOrvaneBoard& board = GameDraw->Board();
   board.FillRect(board.BoundsRect(), 0, 0, 0);
+  if (!HasMap()) return;
   TMapView view;
   view.ScrollX = GameMap->ScrollX;
   view.ScrollY = GameMap->ScrollY;

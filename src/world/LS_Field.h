@@ -78,6 +78,7 @@ class TLcfFieldScene : public TLcfScene {
 
  private:
   void Enter();
+  bool HasMap() const;
   void Step(const char* name) {
     if (Trace) Trace(name);
   }

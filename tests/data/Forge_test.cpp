@@ -18,6 +18,8 @@
 #include "graphics/ImageWriters.h"
 #include "kit/DemoArt.h"
 #include "kit/DemoSound.h"
+#include "save/LGD_SaveHeader.h"
+#include "save/SaveFile.h"
 #include "support/TempDir.h"
 
 namespace velkor {
@@ -100,6 +102,53 @@ TEST(Forge, DumpsEveryKindAsJson) {
   EXPECT_EQ(json["vocabulary"]["TitleNewGame"], "New Game");
   EXPECT_NE(Forge("dump " + dir + "Velkor.ini").status, 0);
   EXPECT_EQ(Forge("nonsense").status, 2);
+}
+
+// The save slots of a game folder listed by check, one save file checked alone and dumped by
+// its records.
+TEST(Forge, CheckListsTheSaveSlotsAndChecksOneSaveFile) {
+  TempDir dir;
+  WriteDemoGame(dir.dir());
+  TLcfgSaveHeader header;
+  header.SaveTime = 36892.75;  // 1 January 2001, 18:00
+  header.LeaderName = "Aren";
+  header.LeaderLevel = 3;
+  header.LeaderHp = 45;
+  std::vector<uint8_t> good = WriteSaveBytes({{kSaveHeaderSection, &header}});
+  ASSERT_TRUE(WriteFileBytes(dir.dir() + "Save02.lsd", good));
+  std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+  ASSERT_TRUE(WriteFileBytes(dir.dir() + "save05.LSD", cut));
+
+  ForgeResult run = Forge("check " + dir.dir());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("slot  1: empty"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("slot  2: used, Aren level 3 HP 45, saved 2001-01-01 18:00:00"),
+            std::string::npos)
+      << run.out;
+  // After the header string (12 bytes) comes section 100, whose length runs 3 bytes past the
+  // end of the cut file: it is broken where the section starts.
+  EXPECT_NE(run.out.find("slot  5: broken, " + dir.dir() +
+                         "save05.LSD at offset 12: section 100 runs past the end of the file"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("1 save slot(s) do not read as saves"), std::string::npos) << run.out;
+  fs::remove(dir.path() / "save05.LSD");
+  EXPECT_EQ(Forge("check " + dir.dir()).status, 0);
+
+  ForgeResult one = Forge("check " + dir.dir() + "Save02.lsd");
+  EXPECT_EQ(one.status, 0) << one.out;
+  EXPECT_NE(one.out.find("section 100 at offset     12"), std::string::npos) << one.out;
+  ASSERT_TRUE(WriteFileBytes(dir.dir() + "Save03.lsd", cut));
+  ForgeResult broken = Forge("check " + dir.dir() + "Save03.lsd");
+  EXPECT_EQ(broken.status, 1) << broken.out;
+  EXPECT_NE(broken.out.find("broken at offset"), std::string::npos) << broken.out;
+
+  ForgeResult dump = Forge("dump " + dir.dir() + "Save02.lsd", "", true);
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  auto json = nlohmann::ordered_json::parse(dump.out);
+  EXPECT_EQ(json["Sections"][0]["Section"], 100);
+  EXPECT_EQ(json["Sections"][0]["Record"]["LeaderName"], "Aren");
+  EXPECT_EQ(json["Sections"][0]["Record"]["LeaderHp"], 45);
 }
 
 // A game whose data names a missing face, a broken tileset picture and a missing sound, each

@@ -12,7 +12,7 @@ namespace {
 TEST(DemoSound, EveryFileIsReadAsThePlayersReadIt) {
   testing::TempDir game;
   auto written = kit::WriteDemoSounds(game.dir());
-  ASSERT_EQ(written.size(), 16u);
+  ASSERT_EQ(written.size(), 17u);
   GameDir = game.dir();
   ClearAssetCache();
   for (const auto& asset : written) {

@@ -29,6 +29,7 @@
 #include "graphics/LGD_Picture.h"
 #include "graphics/LGD_Screen.h"
 #include "interpreter/LGD_Scripter.h"
+#include "save/LGD_SaveHeader.h"
 #include "world/LGD_Character.h"
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
@@ -132,6 +133,7 @@ const std::vector<RecordClass>& AllRecordClasses() {
       Entry<TLcfgCharacter>("TLcfgCharacter"),
       Entry<TLcfgEventItem>("TLcfgEventItem"),
       Entry<TLcfgCommonEventItem>("TLcfgCommonEventItem"),
+      Entry<TLcfgSaveHeader>("TLcfgSaveHeader"),
       Entry<TLcfVocabulary>("TLcfVocabulary"),
       Entry<TLcfSwitchItem>("TLcfSwitchItem"),
       Entry<TLcfVariableItem>("TLcfVariableItem"),

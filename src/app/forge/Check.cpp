@@ -5,6 +5,9 @@
 // first. Data files that do not load and assets that do not decode fail the check; missing
 // assets are warnings (real games name files they never use) unless --strict. Map cells whose
 // tile ids the renderer refuses (it ends the game when they come into view) fail the check.
+// The 15 save slots of the save folder (and the game folder's older saves) are listed as
+// empty, used or broken; a broken one fails the check. check FILE.lsd runs the check a load
+// makes before it replaces the game on that one file.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,12 @@
 #include "app/forge/Verbs.h"
 #include "data/AssetReferences.h"
 #include "data/GameData.h"
+#include "graphics/FileBytes.h"
 #include "graphics/GR_ChipSet.h"
+#include "platform/FileWrites.h"
+#include "save/SaveCheck.h"
+#include "save/SaveSlots.h"
+#include "shell/DisplayText.h"
 #include "shell/Settings.h"
 #include "shell/Text.h"
 
@@ -61,10 +69,62 @@ int ReportRefusedTiles(const TLcfMap& map) {
   return count;
 }
 
+bool IsSaveFileName(const std::string& path) {
+  const std::string lower = AsciiLower(std::filesystem::path(path).filename().string());
+  return lower.size() > 4 && lower.substr(lower.size() - 4) == ".lsd";
+}
+
+// Lists the slots; returns how many are broken.
+int ReportSaveSlots(const std::string& dir, int codePage) {
+  std::string folderName = std::filesystem::path(dir).lexically_normal().filename().string();
+  if (folderName.empty())
+    folderName = std::filesystem::path(dir).lexically_normal().parent_path().filename().string();
+  const TSaveFolder folder = TSaveFolder::For(dir, folderName, platform::FolderIsWritable(dir));
+  std::printf("save slots in %s%s\n", folder.Folder.c_str(),
+              folder.Folder == folder.GameFolder ? "" : " (and older ones in the game folder)");
+  int broken = 0;
+  for (int slot = 1; slot <= kSaveSlots; ++slot) {
+    TLcfgSaveHeader header;
+    const TSlotLook look = ReadSlotHeader(folder, slot, header);
+    if (look.State == TSlotState::Empty) {
+      std::printf("  slot %2d: empty\n", slot);
+    } else if (look.State == TSlotState::Used) {
+      std::printf("  slot %2d: used, %s level %d HP %d, saved %s\n", slot,
+                  DisplayText(header.LeaderName, codePage).c_str(), header.LeaderLevel,
+                  header.LeaderHp, DescribeSaveTime(header.SaveTime).c_str());
+    } else {
+      std::printf("  slot %2d: broken, %s at offset %llu: %s\n", slot, look.File.c_str(),
+                  static_cast<unsigned long long>(look.Offset), look.Reason.c_str());
+      ++broken;
+    }
+  }
+  return broken;
+}
+
+int CheckSaveFile(const std::string& file) {
+  RequireRegularFile(file);
+  std::vector<uint8_t> bytes;
+  if (std::string problem = ReadFileBytes(file, kMaxSaveFileBytes, bytes); !problem.empty())
+    throw std::runtime_error(file + ": " + problem);
+  const TSaveCheck check = CheckSaveBytes(bytes, file);
+  std::printf("%s\n", file.c_str());
+  for (const TSaveSectionInfo& s : check.Sections)
+    std::printf("  section %3d at offset %6llu, %6llu bytes%s\n", s.Id,
+                static_cast<unsigned long long>(s.Offset),
+                static_cast<unsigned long long>(s.Length), s.Known ? ", read" : "");
+  if (!check.Ok)
+    std::printf("  broken at offset %llu: %s\n", static_cast<unsigned long long>(check.Offset),
+                check.Reason.c_str());
+  std::printf("check %s\n", check.Ok ? "passed" : "failed");
+  return check.Ok ? 0 : 1;
+}
+
 }  // namespace
 
 int CheckVerb(const TVerbLine& line) {
   const std::string& dir = line.Words[0];
+  std::error_code kind;
+  if (IsSaveFileName(dir) && std::filesystem::is_regular_file(dir, kind)) return CheckSaveFile(dir);
   RequireGameFolder(dir);
   std::string dbPath = FindDataFile(dir, kDataBaseFile);
   TCodePageChoice choice = ChooseCodePage(line, dir);
@@ -146,13 +206,15 @@ int CheckVerb(const TVerbLine& line) {
   }
   TAssetCheckResult found = CheckAssets(dir, codePage, assets.References());
   warnings += found.missing;
+  const int brokenSaves = ReportSaveSlots(dir, codePage);
   if (errors) std::printf("%d data file(s) do not load\n", errors);
   if (found.broken) std::printf("%d asset(s) do not load\n", found.broken);
   if (refused) std::printf("%d map cell(s) hold tile ids the renderer refuses\n", refused);
+  if (brokenSaves) std::printf("%d save slot(s) do not read as saves\n", brokenSaves);
   if (warnings)
     std::printf("%d missing file(s)%s\n", warnings,
                 line.Strict ? "" : " (warnings: --strict makes them failures)");
-  bool failed = errors || found.broken || refused || (line.Strict && warnings);
+  bool failed = errors || found.broken || refused || brokenSaves || (line.Strict && warnings);
   std::printf("check %s\n", failed ? "failed" : "passed");
   return failed ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/GameJson.h"
 #include "kit/JsonText.h"
+#include "save/SaveCheck.h"
 #include "shell/Settings.h"
 
 namespace velkor::forge {
@@ -22,15 +23,21 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Save files are dumped by their sections only: their records belong to the runtime state.
-json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file) {
+// Save files are dumped section by section: each as its record's fields where this build has
+// the record, else as its bytes.
+json DumpSections(const std::vector<uint8_t>& bytes, const std::string& file, int codePage) {
   TCatalogReader r(bytes.data(), bytes.size(), file);
   ReadHeader(r, kSaveDataHeader);
   json sections = json::array();
   ReadSections(r, [&](int id, TCatalogReader& in) {
     json s = json::object();
     s["Section"] = id;
-    s["Bytes"] = in.Slice(in.Position(), in.Limit());
+    if (std::unique_ptr<TCatalogBaseItem> record = MakeSaveRecord(id)) {
+      record->LoadFromStream(in);
+      s["Record"] = RecordToJson(*record, codePage);
+    } else {
+      s["Bytes"] = in.Slice(in.Position(), in.Limit());
+    }
     sections.push_back(std::move(s));
     return true;
   });
@@ -62,7 +69,7 @@ int DumpVerb(const TVerbLine& line) {
     LoadMapBytes(*map, 0, bytes, file);
     WriteMapJson(std::cout, *map, codePage);
   } else if (header == kSaveDataHeader) {
-    std::string text = kit::JsonText(DumpSections(bytes, file));
+    std::string text = kit::JsonText(DumpSections(bytes, file, codePage));
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
     throw std::runtime_error(file +

@@ -9,8 +9,10 @@ namespace velkor::forge {
 namespace {
 
 const Verb kVerbs[] = {
-    {"check", "DIR", kStrictOption | kCodePageOption,
-     "load every data file of a game folder and every asset its data names, and report", CheckVerb},
+    {"check", "DIR|FILE.lsd", kStrictOption | kCodePageOption,
+     "load every data file of a game folder, every asset its data names and its save slots,\n"
+     "                 and report; or check one save file as a load would first",
+     CheckVerb},
     {"dump", "FILE", kCodePageOption, "print one data file (.ldb, .lmt, .lmu, .lsd) as JSON",
      DumpVerb},
     {"dump-game", "DIR OUTSRC", kCodePageOption,

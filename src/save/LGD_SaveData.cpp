@@ -1,0 +1,119 @@
+#include "save/LGD_SaveData.h"
+
+#include <algorithm>
+#include <ctime>
+#include <stdexcept>
+
+#include "graphics/FileBytes.h"
+#include "platform/HeadlessPlatform.h"
+#include "save/SaveFile.h"
+#include "save/SaveSlots.h"
+#include "shell/OrvaneDraw.h"
+#include "world/LGD_System.h"
+
+namespace velkor {
+
+TLcfgSaveData* GameSaveData = nullptr;
+
+TLcfgSaveData::TLcfgSaveData() {
+  AddSection({kSaveHeaderSection,
+              &Header,
+              [this] { Header.Clear(); },
+              [] { return std::make_unique<TLcfgSaveHeader>(); },
+              {}});
+}
+
+void TLcfgSaveData::AddSection(TSection section) {
+  if (!sections_.empty() && section.Id <= sections_.back().Id)
+    throw std::logic_error("save sections must be added in increasing order");
+  sections_.push_back(std::move(section));
+}
+
+void TLcfgSaveData::ResetAll() {
+  for (TSection& s : sections_)
+    if (s.Reset) s.Reset();
+}
+
+TSaveFolder TLcfgSaveData::Folder() const {
+  return GameSaveFolder();
+}
+
+std::vector<uint8_t> TLcfgSaveData::Encode(double saveTime) {
+  // The leader and faces come from the party once it is one of the sections.
+  Header.SaveTime = saveTime;
+  std::vector<TSaveSection> list;
+  for (const TSection& s : sections_)
+    list.push_back({s.Id, s.Record});
+  return WriteSaveBytes(list);
+}
+
+TSaveWriteResult TLcfgSaveData::SaveGame(int slot, double saveTime,
+                                         const std::function<void(const std::string&)>& report) {
+  return SaveIntoSlot(
+      Folder(), slot, *GameSystem, [&] { return Encode(saveTime); }, report);
+}
+
+bool TLcfgSaveData::ReadHeader(int slot) {
+  return ReadSlotHeader(Folder(), slot, Header).State == TSlotState::Used;
+}
+
+bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
+  const std::string file = Folder().FindSlotFile(slot);
+  if (file.empty()) {
+    error = "there is no save in slot " + std::to_string(slot);
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (std::string problem = ReadFileBytes(file, kMaxSaveFileBytes, bytes); !problem.empty()) {
+    error = file + ": " + problem;
+    return false;
+  }
+  // The whole file is read into scratch records first: a file that fails anywhere leaves the
+  // running game as it was.
+  std::vector<std::unique_ptr<TCatalogBaseItem>> scratch;
+  std::vector<TSaveSection> list;
+  for (const TSection& s : sections_) {
+    scratch.push_back(s.Scratch());
+    list.push_back({s.Id, scratch.back().get()});
+  }
+  std::vector<int> seen;
+  try {
+    ReadSaveBytes(bytes, file, list, TSaveReadMode::Full, [&](int id) { seen.push_back(id); });
+  } catch (const ECatalogReadError& e) {
+    error = e.File() + " at offset " + std::to_string(e.Offset()) + ": " + e.Text();
+    return false;
+  } catch (const std::exception& e) {
+    error = file + ": " + e.what();
+    return false;
+  }
+  // Every save holds every section: a file cut at a section's end is cut all the same.
+  for (const TSection& s : sections_) {
+    if (std::find(seen.begin(), seen.end(), s.Id) != seen.end()) continue;
+    error = file + " at offset " + std::to_string(bytes.size()) + ": " +
+            (s.Id == kSaveHeaderSection ? std::string("there is no save header")
+                                        : "section " + std::to_string(s.Id) + " is missing");
+    return false;
+  }
+  ResetAll();
+  list.clear();
+  for (const TSection& s : sections_)
+    list.push_back({s.Id, s.Record});
+  ReadSaveBytes(bytes, file, list, TSaveReadMode::Full);
+  for (const TSection& s : sections_)
+    if (s.AfterLoad) s.AfterLoad();
+  // The save screen puts its cursor on the last slot saved: it must be a slot.
+  if (GameSystem) GameSystem->LastSaveSlot = std::clamp(GameSystem->LastSaveSlot, 1, kSaveSlots);
+  return true;
+}
+
+double SaveTimeNow() {
+  if (GameDraw && dynamic_cast<platform::HeadlessPlatform*>(&GameDraw->Platform()))
+    return SaveTimeOf(2001, 1, 1, 0, 0, 0) + static_cast<double>(GameDraw->Now()) / 86400000.0;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return SaveTimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                    local.tm_min, local.tm_sec);
+}
+
+}  // namespace velkor

@@ -1,0 +1,62 @@
+// TLcfgSaveData: the game's state objects as one save: cleared together for a new game,
+// written as one file per slot and read back only after the whole file has passed a check on
+// scratch records, so a broken file changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Catalog.h"
+#include "save/LGD_SaveHeader.h"
+#include "save/SaveFolder.h"
+#include "save/SaveWrite.h"
+
+namespace velkor {
+
+class TLcfgSaveData {
+ public:
+  // One state object and the section that holds it, in the file's order.
+  struct TSection {
+    int Id = 0;
+    TCatalogBaseItem* Record = nullptr;
+    std::function<void()> Reset;                                 // to the new-game state
+    std::function<std::unique_ptr<TCatalogBaseItem>()> Scratch;  // an empty record to check into
+    std::function<void()> AfterLoad;                             // may be empty
+  };
+
+  TLcfgSaveHeader Header;
+
+  // Section 100 (the header) is always there; the objects add theirs in increasing order.
+  TLcfgSaveData();
+  void AddSection(TSection section);
+  const std::vector<TSection>& Sections() const { return sections_; }
+
+  // Every object to its new-game state, in the sections' order.
+  void ResetAll();
+  // The file's bytes with the header filled for saveTime.
+  std::vector<uint8_t> Encode(double saveTime);
+  // As a save command: the slot and count recorded, the file written, failures reported.
+  TSaveWriteResult SaveGame(int slot, double saveTime,
+                            const std::function<void(const std::string&)>& report);
+  // False (with why, naming the file and offset) when the slot has no file or the file fails
+  // the check; the game is untouched then. Otherwise the game is replaced by the file's.
+  bool LoadGame(int slot, std::string& error);
+  // The slot's header into Header; false when the slot is empty or broken (Header cleared).
+  bool ReadHeader(int slot);
+
+  TSaveFolder Folder() const;
+
+ private:
+  std::vector<TSection> sections_;
+};
+
+extern TLcfgSaveData* GameSaveData;
+
+// "Now" for a save: the local time, or in a headless run 1 January 2001, 00:00 plus the
+// virtual clock, so headless saves repeat byte for byte.
+double SaveTimeNow();
+
+}  // namespace velkor
