@@ -1,0 +1,1071 @@
+#include "battle/LS_Battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "battle/LGD_Monster.h"
+#include "battle/LGD_Player.h"
+#include "data/GameData.h"
+#include "data/LD_DataBase.h"
+#include "graphics/GR_System.h"
+#include "graphics/LGD_Screen.h"
+#include "graphics/OrvaneBoard.h"
+#include "graphics/SheetAssets.h"
+#include "shell/MultiInput.h"
+#include "shell/OrvaneDraw.h"
+#include "shell/Random.h"
+#include "shell/Settings.h"
+#include "shell/StateDump.h"
+#include "world/LGD_PartyInfo.h"
+#include "world/LGD_System.h"
+
+namespace velkor {
+
+TLcfBattleScene* BattleScene = nullptr;
+
+namespace {
+
+constexpr int kSceneMap = 0, kSceneBattle = 2, kSceneGameOver = 7;
+// Vocabulary chunks the flow shows.
+constexpr int kWordFirstStrike = 2, kWordEscapeFailed = 4, kWordVictory = 5, kWordDefeat = 6,
+              kWordExpGained = 7, kWordGoldFound1 = 8, kWordGoldFound2 = 9, kWordItemFound = 10,
+              kWordAppeared = 38, kWordMoneyUnit = 95, kWordFight = 101, kWordAuto = 102,
+              kWordEscape = 103;
+
+const std::string& Word(int chunk) {
+  static const std::string empty;
+  return DataBase ? DataBase->Vocabulary.Text(chunk) : empty;
+}
+
+bool AnimationPlaying() {
+  return (GamePlayer && GamePlayer->AnimationPlaying) ||
+         (GameMonsters && GameMonsters->AnimationPlaying);
+}
+
+int PartyCount() {
+  return GamePartyInfo ? GamePartyInfo->MemberCount() : 0;
+}
+
+// Keys of the frame; without input (tests drive the scene directly) nothing is pressed.
+bool Pressed(int button) {
+  return GameInput && GameInput->IsPressed(button);
+}
+bool Repeated(int button) {
+  return GameInput && GameInput->IsRepeated(button);
+}
+bool Held(int button) {
+  return GameInput && GameInput->IsHeld(button);
+}
+
+int Layout() {
+  return DataBase ? DataBase->Battle.Layout : 0;
+}
+
+// Rounds to the nearest integer, halves to even.
+int64_t RoundHalfEven(int64_t numerator, int64_t denominator) {
+  int64_t q = numerator / denominator, r = numerator % denominator;
+  if (r * 2 > denominator || (r * 2 == denominator && (q & 1))) ++q;
+  return q;
+}
+
+}  // namespace
+
+TLcfBattleScene::TLcfBattleScene() {
+  BattleScene = this;
+  BackdropSheet.AutoSize = true;
+  ReadyHeroes.fill(-1);
+  RegisterDump();
+}
+
+TLcfBattleScene::~TLcfBattleScene() {
+  UnregisterStateSection("battle");
+  if (BattleScene == this) BattleScene = nullptr;
+}
+
+int TLcfBattleScene::Formation() const {
+  return Setup.Formation >= 0 && Setup.Formation <= 4 ? Setup.Formation : 0;
+}
+
+void TLcfBattleScene::Reset() {
+  TLcfScene::Reset();
+  ReadyHeroes.fill(-1);
+  Started = false;
+  State = kPartyCommand;
+  BackdropSheet.SetSize(0, 0);
+  CurrentHeroIndex = 0;
+  EscapeChance = 0;
+  ActionQueue.clear();
+  ResultState = 0;
+  EndCountdown = 0;
+  DefeatPending = VictoryPending = false;
+  AutoBattleAll = false;
+  LastTargetMode = 0;
+  LastTargetIndex = -1;
+  LastActorId = 0;
+  MonstersMayAct = true;
+  Hold = false;
+  RunEvents = false;
+  PartyCursor = 0;
+  CommandCursor = 0;
+  TargetCursor = -1;
+  CommandOpen = false;
+  PartyOpen = false;
+  MessageLines = {};
+  MessageShown = false;
+  StatusTick = 0;
+  IdleFrames = 0;
+  if (GameMonsters) GameMonsters->Reset();
+}
+
+TLcfgPlayerItem* TLcfBattleScene::HeroAt(int position) {
+  return GamePartyInfo ? GamePartyInfo->Member(position) : nullptr;
+}
+
+int TLcfBattleScene::PositionOf(int heroId) {
+  for (int i = 0; i < PartyCount(); ++i)
+    if (GamePartyInfo->MemberId(i) == heroId) return i;
+  return -1;
+}
+
+int TLcfBattleScene::ComputeEscapeChance(int monsterAverage, int partyAverage) {
+  const int64_t m = std::max(monsterAverage, 1), p = std::max(partyAverage, 1);
+  const int64_t n = RoundHalfEven(100 * m, p);
+  return static_cast<int>(std::clamp<int64_t>(150 - n, 0, 100));
+}
+
+void TLcfBattleScene::SetLine(int line, const std::string& text) {
+  // The battle message window has four lines; anything else is a fault of the caller.
+  if (line < 0 || line >= static_cast<int>(MessageLines.size()))
+    throw std::logic_error("Assertion failure (LS_Battle): message line out of range");
+  MessageLines[line] = text;
+  MessageShown = true;
+}
+
+void TLcfBattleScene::HideMessage() {
+  MessageLines = {};
+  MessageShown = false;
+}
+
+void TLcfBattleScene::LoadBackdrop() {
+  BackdropSheet.SetSize(0, 0);
+  if (!Setup.BackdropName.empty())
+    LoadImageAsset(BackdropSheet, Setup.BackdropName, "Backdrop", true);
+}
+
+void TLcfBattleScene::StartSequence() {
+  if (TakeSetup) TakeSetup(Setup);
+  Reset();
+  Started = true;
+  ++BattleCount;
+  LoadBackdrop();
+  const int formation = Formation();
+  if (formation == 2 || formation == 4) Setup.PartyFirstStrike = false;
+  TMonsterGroupSetup group;
+  group.Formation = formation;
+  group.FirstStrike = Setup.PartyFirstStrike;
+  group.AutoPlacement = DataBase->Battle.Placement != 0;
+  group.PartySize = std::max(PartyCount(), 1);
+  group.Terrain = Setup.TerrainId;
+  group.Layout = Setup.BackgroundLayout;
+  BattleRules = TBattleRules{};
+  BattleRules.Formation = GameMonsters->SetupFromGroup(Setup.GroupId, group);
+  THeroBattleSetup heroes;
+  heroes.FirstStrike = Setup.PartyFirstStrike;
+  heroes.Terrain = Setup.TerrainId;
+  heroes.Layout = Setup.BackgroundLayout;
+  GamePlayer->PlaceParty(heroes);
+  GamePartyInfo->ResetTurns();
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->TurnCount = 0;
+  GameMonsters->ResetTurnCounts();
+  if (GameScreen) GameScreen->StopFlash();
+  int64_t agility = 0;
+  for (int i = 0; i < PartyCount(); ++i)
+    agility += HeroAt(i)->EffectiveAgility();
+  const int partyAverage = PartyCount() > 0 ? static_cast<int>(agility / PartyCount()) : 0;
+  EscapeChance = ComputeEscapeChance(GameMonsters->AverageAgility(), partyAverage);
+  if (GameDraw) ShowScene(GameSystem->GetTransition(kTransBattleStartShow));
+  if (!Word(kWordAppeared).empty()) {
+    SetLine(0, Word(kWordAppeared));
+    BattleWait(10, 80);
+    HideMessage();
+  }
+  bool shown = false;
+  if (formation == 1 || formation == 3 || (Setup.PartyFirstStrike && formation == 0)) {
+    SetLine(0, Word(kWordFirstStrike));
+    BattleWait(30, 70);
+    shown = true;
+  }
+  HideMessage();
+  if (!shown && formation > 0) BattleWait(30, 70);
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->UpdateFacing(i);
+  GameMonsters->UpdateFacings(BattleRules.Formation);
+  OpenPartyCommand();
+}
+
+void TLcfBattleScene::RunFrame() {
+  if (NestedFrame) {
+    NestedFrame();
+    return;
+  }
+  if (GameInput) GameInput->UpdateFrame();
+  CommonUpdate();
+  DrawOneFrame();
+}
+
+void TLcfBattleScene::BattleWait(int minFrames, int maxFrames) {
+  Hold = false;
+  if (GameDraw) GameDraw->ResetFrameClock();
+  for (int n = 0; n < maxFrames; ++n) {
+    RunFrame();
+    if (n + 1 >= minFrames && GameInput && (Held(ibDecision) || Held(ibShift))) break;
+  }
+  while (Held(ibCancel)) {
+    Hold = true;
+    RunFrame();
+  }
+  Hold = false;
+  if (GameInput) GameInput->RefreshTwice();
+}
+
+void TLcfBattleScene::OpenPartyCommand() {
+  RunEvents = true;
+  // Battle event pages (mode 3) start here once battle events exist.
+  CheckBattleOver();
+  HideMessage();
+  CommandOpen = false;
+  PartyCursor = 0;
+  PartyOpen = true;
+  State = kPartyCommand;
+}
+
+bool TLcfBattleScene::EscapeAllowedNow() const {
+  const int f = Formation();
+  return Setup.EscapeAllowed && GamePartyInfo->BattleTurn == 0 &&
+         (Setup.PartyFirstStrike || f == 1 || f == 3);
+}
+
+bool TLcfBattleScene::EscapeCommandAllowed() const {
+  return Setup.EscapeAllowed && Formation() <= 3;
+}
+
+void TLcfBattleScene::Update() {
+  try {
+    if (!Started) StartSequence();
+    CommonUpdate();
+    switch (State) {
+      case kPartyCommand:
+        if (Layout() == 0) {
+          CurrentHeroIndex = -1;
+          EnterGaugePhase();
+          break;
+        }
+        if (Repeated(ibDown) || Repeated(ibUp)) {
+          PartyCursor = (PartyCursor + (Repeated(ibDown) ? 1 : 2)) % 3;
+          GameSystem->PlaySystemSound(kSoundCursor);
+        }
+        if (!Pressed(ibDecision)) break;
+        if (PartyCursor < 2) {
+          GameSystem->PlaySystemSound(kSoundDecision);
+          AutoBattleAll = PartyCursor == 1;
+          for (int i = 0; i < PartyCount(); ++i)
+            HeroAt(i)->AutoBattleNow = AutoBattleAll ? 1 : HeroAt(i)->AutoBattle;
+          CurrentHeroIndex = -1;
+          EnterGaugePhase();
+        } else if (EscapeAllowedNow()) {
+          GameSystem->PlaySystemSound(kSoundDecision);
+          Flee();
+        } else {
+          GameSystem->PlaySystemSound(kSoundBuzzer);
+        }
+        break;
+      case kGaugePhase:
+        if (Layout() != 0 && Pressed(ibCancel) && !CommandOpen) {
+          GameSystem->PlaySystemSound(kSoundCancel);
+          OpenPartyCommand();
+          break;
+        }
+        ProcessQueue();
+        break;
+      case kHeroInput:
+        ProcessQueue();
+        break;
+      case kEscaping:
+        for (int i = 0; i < PartyCount(); ++i)
+          HeroAt(i)->Action.Kind = TLcfgUnitActItem::kNone;
+        GameSystem->PlaySystemSound(kSoundEscape);
+        BattleWait(10, 30);
+        FinishBattle(kBattleEscaped);
+    }
+  } catch (const ELcfBattleEnd&) {
+  }
+}
+
+void TLcfBattleScene::TickAllConditions() {
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->TickConditions();
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    if (GameMonsters->ItemAt(i)->Present) GameMonsters->ItemAt(i)->TickConditions();
+}
+
+void TLcfBattleScene::CommonUpdate() {
+  if (GameScreen) GameScreen->Update();
+  GamePlayer->UpdateAll(ResultState == 2);
+  GameMonsters->UpdateAll();
+  if (ResultState == 0) {
+    if (DefeatPending || VictoryPending) {
+      ++StatusTick;
+      if (--EndCountdown < 1) {
+        if (DefeatPending)
+          Defeat();
+        else
+          Victory();
+      }
+      return;
+    }
+    CheckBattleOver();
+    if (!Hold) {
+      GaugePhase();
+      if (State == kHeroInput) HeroCommandInput();
+    }
+  }
+  if (GameMessage && GameMessage->IsVisible()) GameMessage->Update();
+  // Nobody alive can act and the battle is undecided: conditions only wear off at an action's
+  // start, so without this the battle would never move again.
+  bool anyCanAct = false;
+  for (int i = 0; i < PartyCount(); ++i)
+    anyCanAct |= HeroAt(i)->IsAlive() && HeroAt(i)->CanAct();
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    anyCanAct |= GameMonsters->ItemAt(i)->IsAlive() && GameMonsters->ItemAt(i)->CanAct();
+  if (ResultState == 0 && !DefeatPending && !VictoryPending && !anyCanAct && ActionQueue.empty()) {
+    if (++IdleFrames >= kIdleTickFrames) {
+      IdleFrames = 0;
+      TickAllConditions();
+    }
+  } else {
+    IdleFrames = 0;
+  }
+  // Timers that ran in battle before the update are the ones whose end counts.
+  if (GamePartyInfo) {
+    const bool ran1 = GamePartyInfo->Timers[0].Running && GamePartyInfo->Timers[0].InBattle;
+    const bool ran2 = GamePartyInfo->Timers[1].Running && GamePartyInfo->Timers[1].InBattle;
+    if (ran1 || ran2) {
+      GamePartyInfo->UpdateTimers();
+      if ((ran1 && GamePartyInfo->TimerSeconds(1) == 0) ||
+          (ran2 && GamePartyInfo->TimerSeconds(2) == 0))
+        FinishBattle(kBattleEnded);
+    }
+  }
+}
+
+bool TLcfBattleScene::Queued(const TQueued& entry) const {
+  return std::find(ActionQueue.begin(), ActionQueue.end(), entry) != ActionQueue.end();
+}
+
+void TLcfBattleScene::CompactReadyHeroes() {
+  std::array<int32_t, kReadySlots> kept;
+  kept.fill(-1);
+  int n = 0;
+  for (int i = 0; i < kReadySlots - 1; ++i)
+    if (ReadyHeroes[i] >= 0 && ReadyHeroes[i] < PartyCount()) kept[n++] = ReadyHeroes[i];
+  ReadyHeroes = kept;
+}
+
+void TLcfBattleScene::GaugePhase() {
+  ++StatusTick;
+  if (ResultState != 0 || PartyCount() == 0) return;
+  bool allDown = true;
+  for (int i = 0; i < PartyCount(); ++i)
+    allDown &= HeroAt(i)->Incapacitated();
+  if (allDown) return;
+  CompactReadyHeroes();
+  int64_t sum = 0;
+  for (int i = 0; i < PartyCount(); ++i)
+    if (HeroAt(i)->Present) sum += HeroAt(i)->EffectiveAgility();
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    if (GameMonsters->ItemAt(i)->Present) sum += GameMonsters->ItemAt(i)->EffectiveAgility();
+  const int s = static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+  const bool animation = AnimationPlaying();
+  const bool mayFill =
+      State != kPartyCommand && !animation && (!GameSystem->AtbWait || State == kGaugePhase);
+  for (int k = 0; k < PartyCount(); ++k) {
+    TLcfgPlayerItem& hero = *HeroAt(k);
+    if (!hero.CanAct()) continue;
+    if (hero.ActionPending == 0 && mayFill) hero.AdvanceGauge(s);
+    if (hero.Gauge >= GaugeMax && hero.ActionPending == 0 &&
+        !(GamePlayer && GamePlayer->AnimationPlaying)) {
+      hero.Gauge = GaugeMax;
+      bool listed = false;
+      for (int r = 0; r < kReadySlots - 1; ++r)
+        listed |= ReadyHeroes[r] == k;
+      for (int r = 0; r < kReadySlots - 1 && !listed; ++r)
+        if (ReadyHeroes[r] < 0) {
+          ReadyHeroes[r] = k;
+          listed = true;
+        }
+    }
+  }
+  if (!animation) {
+    for (int i = 0; i < GameMonsters->Count(); ++i) {
+      TLcfgMonsterItem& monster = *GameMonsters->ItemAt(i);
+      if (!monster.IsAlive()) continue;
+      if (monster.Gauge > GaugeMax && MonstersMayAct && monster.ActionPending == 0) {
+        monster.Gauge = 0;
+        monster.ActionPending = 1;
+        LastActorId = -1;
+        GiveMonsterTurn(i);
+        break;
+      }
+      if (monster.ActionPending == 0 && mayFill && monster.CanAct()) monster.AdvanceGauge(s);
+    }
+  }
+  if (State != kGaugePhase) return;
+  for (int r = 0; r < kReadySlots - 1; ++r)
+    if (ReadyHeroes[r] >= 0 && !HeroAt(ReadyHeroes[r])->CanAct()) {
+      for (int q = r; q < kReadySlots - 1; ++q)
+        ReadyHeroes[q] = ReadyHeroes[q + 1];
+      ReadyHeroes[kReadySlots - 1] = -1;
+      break;
+    }
+  if (ReadyHeroes[0] >= 0) {
+    CurrentHeroIndex = ReadyHeroes[0];
+    BeginHeroInput(ReadyHeroes[0]);
+  }
+}
+
+void TLcfBattleScene::EnterGaugePhase() {
+  PartyOpen = false;
+  CommandOpen = false;
+  TargetCursor = -1;
+  State = kGaugePhase;
+}
+
+void TLcfBattleScene::BeginHeroInput(int position) {
+  if (!CommandOpen) {
+    CommandOpen = true;
+    CommandCursor = 0;
+  }
+  CurrentHeroIndex = position;
+  State = kHeroInput;
+}
+
+void TLcfBattleScene::HeroCommandInput() {
+  TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex);
+  if (!hero || !hero->CanAct()) {
+    CommandOpen = false;
+    TargetCursor = -1;
+    State = kGaugePhase;
+    return;
+  }
+  bool confirmed = false;
+  int command = -1;
+  if (hero->AutoBattleNow || hero->AttacksOtherSideAtRandom() || hero->AttacksOwnSideAtRandom()) {
+    hero->Action.Clear();
+    hero->Action.Kind = TLcfgUnitActItem::kAuto;
+    confirmed = true;
+  } else if (TargetCursor >= 0) {
+    // Choosing a monster: the cursor walks the living monsters.
+    const int n = GameMonsters->Count();
+    auto step = [&](int dir) {
+      for (int k = 1; k <= n; ++k) {
+        int slot = ((TargetCursor + dir * k) % n + n) % n;
+        if (GameMonsters->ItemAt(slot)->IsAlive()) {
+          TargetCursor = slot;
+          return;
+        }
+      }
+    };
+    if (!GameMonsters->ItemAt(TargetCursor)->IsAlive()) step(1);
+    if (Repeated(ibRight) || Repeated(ibDown)) step(1);
+    if (Repeated(ibLeft) || Repeated(ibUp)) step(-1);
+    if (Pressed(ibCancel)) {
+      GameSystem->PlaySystemSound(kSoundCancel);
+      TargetCursor = -1;
+      return;
+    }
+    // With no monster left to choose a decision does nothing.
+    if (!Pressed(ibDecision) || !GameMonsters->ItemAt(TargetCursor)->IsAlive()) return;
+    GameSystem->PlaySystemSound(kSoundDecision);
+    hero->Action.TargetMode = TLcfgUnitActItem::kOneMonster;
+    hero->Action.TargetIndex = TargetCursor;
+    TargetCursor = -1;
+    command = hero->BattleCommandAt(CommandCursor);
+    confirmed = true;
+  } else {
+    int rows = 0;
+    while (rows < 6 && hero->BattleCommandAt(rows) > 0)
+      ++rows;
+    const int count = rows + 1;
+    if (Repeated(ibDown)) CommandCursor = (CommandCursor + 1) % count;
+    if (Repeated(ibUp)) CommandCursor = (CommandCursor + count - 1) % count;
+    if (Layout() != 0 && Pressed(ibCancel)) {
+      GameSystem->PlaySystemSound(kSoundCancel);
+      CommandOpen = false;
+      State = kGaugePhase;
+      return;
+    }
+    if (!Pressed(ibDecision)) return;
+    command = CommandCursor < rows ? hero->BattleCommandAt(CommandCursor) : 0;
+    const TLcfBattleCMDItem* record =
+        command > 0 ? DataBase->Battle.Commands.FindItem(command) : nullptr;
+    const int type = record ? record->Type : -1;
+    hero->Action.Clear();
+    if (command <= 0) {
+      int inOwnRow = 0;
+      for (int i = 0; i < PartyCount(); ++i)
+        inOwnRow += HeroAt(i)->Row == HeroAt(i)->Mirrored;
+      if (inOwnRow < 2 && hero->Row == hero->Mirrored) {
+        GameSystem->PlaySystemSound(kSoundBuzzer);
+        return;
+      }
+      GameSystem->PlaySystemSound(kSoundDecision);
+      hero->Action.Kind = TLcfgUnitActItem::kBasic;
+      hero->Action.Basic = TLcfgUnitActItem::kChangeRow;
+      confirmed = true;
+    } else if (type == 0) {
+      GameSystem->PlaySystemSound(kSoundDecision);
+      hero->Action.Kind = TLcfgUnitActItem::kBasic;
+      hero->Action.Basic = TLcfgUnitActItem::kAttack;
+      TargetCursor = 0;
+      for (int i = 0; i < GameMonsters->Count(); ++i)
+        if (GameMonsters->ItemAt(i)->IsAlive()) {
+          TargetCursor = i;
+          break;
+        }
+      return;
+    } else if (type == 3) {
+      GameSystem->PlaySystemSound(kSoundDecision);
+      hero->Action.Kind = TLcfgUnitActItem::kBasic;
+      hero->Action.Basic = TLcfgUnitActItem::kDefend;
+      confirmed = true;
+    } else if (type == 5) {
+      if (!EscapeCommandAllowed()) {
+        GameSystem->PlaySystemSound(kSoundBuzzer);
+        return;
+      }
+      GameSystem->PlaySystemSound(kSoundDecision);
+      hero->Action.Kind = TLcfgUnitActItem::kBasic;
+      hero->Action.Basic = TLcfgUnitActItem::kEscape;
+      hero->Motion = 15;
+      confirmed = true;
+    } else if (type >= 6) {
+      confirmed = true;  // silently: battle events react to the command
+    } else {
+      // Skills and items choose from their own windows, which come later.
+      GameSystem->PlaySystemSound(kSoundBuzzer);
+      return;
+    }
+  }
+  if (!confirmed) return;
+  bool ready = false;
+  for (int r = 0; r < kReadySlots - 1; ++r)
+    ready |= ReadyHeroes[r] == CurrentHeroIndex;
+  if (ready) {
+    LastTargetMode = hero->Action.TargetMode;
+    LastTargetIndex = hero->Action.TargetIndex;
+    LastActorId = hero->Id();
+    hero->LastCommand = command;
+    ConfirmHeroAction(CurrentHeroIndex);
+  } else {
+    CompactReadyHeroes();
+  }
+  EnterGaugePhase();
+}
+
+void TLcfBattleScene::ConfirmHeroAction(int position) {
+  TLcfgPlayerItem* hero = HeroAt(position);
+  if (!hero) return;
+  GamePartyInfo->CountTurn();
+  ++hero->TurnCount;
+  const uint8_t basic = hero->Action.Basic;
+  const bool noTarget = hero->Action.Kind == TLcfgUnitActItem::kBasic &&
+                        (basic == 1 || basic == 3 || basic == 4 || basic == 5) &&
+                        hero->Action.TargetMode == 0;
+  // A hero whose earlier action turned invalid still stands at the head of the queue: that
+  // entry carries the new action, a second one would give an extra turn.
+  const TQueued entry{true, hero->Id(), 0};
+  if (!noTarget && !Queued(entry)) ActionQueue.push_back(entry);
+  if (hero->Action.Kind == TLcfgUnitActItem::kAuto) hero->ChooseAction();
+  CommandOpen = false;
+  for (int r = 0; r < kReadySlots - 1; ++r)
+    if (ReadyHeroes[r] == position) {
+      for (int q = r; q < kReadySlots - 1; ++q)
+        ReadyHeroes[q] = ReadyHeroes[q + 1];
+      ReadyHeroes[kReadySlots - 1] = -1;
+      hero->Gauge = 0;
+      hero->ActionPending = 1;
+      break;
+    }
+}
+
+void TLcfBattleScene::GiveMonsterTurn(int slot) {
+  GamePartyInfo->CountTurn();
+  TLcfgMonsterItem* monster = GameMonsters->MonsterAt(slot);
+  if (!monster) return;
+  ++monster->TurnCount;
+  if (monster->Present) {
+    const TQueued entry{false, 0, slot};
+    if (!Queued(entry)) ActionQueue.push_back(entry);
+    monster->ChooseAction();
+  }
+}
+
+void TLcfBattleScene::ProcessQueue() {
+  if (VictoryPending || DefeatPending || ActionQueue.empty()) return;
+  const TQueued head = ActionQueue.front();
+  if (!StartAction(head)) return;
+  if (!head.hero) {
+    if (TLcfgMonsterItem* monster = GameMonsters->MonsterAt(head.slot)) {
+      if (monster->Action.Basic != TLcfgUnitActItem::kDefend)
+        monster->Action.Kind = TLcfgUnitActItem::kNone;
+      monster->ActionPending = 0;
+    }
+    RunEvents = true;
+  } else if (TLcfgPlayerItem* hero = HeroAt(PositionOf(head.heroId))) {
+    if (!(hero->Action.Kind == TLcfgUnitActItem::kBasic &&
+          hero->Action.Basic == TLcfgUnitActItem::kDefend))
+      hero->Action.Kind = TLcfgUnitActItem::kNone;
+    hero->ActionPending = 0;
+  }
+  if (!ActionQueue.empty() && ActionQueue.front() == head) ActionQueue.erase(ActionQueue.begin());
+  CheckBattleOver();
+}
+
+TLcfgUnitItem* TLcfBattleScene::ResolveTarget(TLcfgUnitItem& actor) {
+  const TLcfgUnitActItem& a = actor.Action;
+  if (a.TargetMode == TLcfgUnitActItem::kOneHero) {
+    TLcfgPlayerItem* hero = HeroAt(a.TargetIndex);
+    if (hero && hero->IsAlive()) return hero;
+  } else if (a.TargetMode == TLcfgUnitActItem::kOneMonster) {
+    TLcfgMonsterItem* monster = GameMonsters->MonsterAt(a.TargetIndex);
+    if (monster && monster->IsAlive()) return monster;
+  }
+  // The chosen target fell (or the position left the party): the first living one of that side.
+  const bool heroes = actor.IsMonster() ? !actor.AttacksOwnSideAtRandom() : false;
+  if (heroes) {
+    for (int i = 0; i < PartyCount(); ++i)
+      if (HeroAt(i)->IsAlive()) return HeroAt(i);
+  } else {
+    for (int i = 0; i < GameMonsters->Count(); ++i)
+      if (GameMonsters->ItemAt(i)->IsAlive()) return GameMonsters->ItemAt(i);
+  }
+  return nullptr;
+}
+
+bool TLcfBattleScene::StartAction(const TQueued& entry) {
+  if (AnimationPlaying()) return false;
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    if (GameMonsters->ItemAt(i)->ActionPending == 2) return false;
+  TLcfgUnitItem* actor = nullptr;
+  if (entry.hero) {
+    const int position = PositionOf(entry.heroId);
+    TLcfgPlayerItem* hero = HeroAt(position);
+    if (!hero || hero->Incapacitated()) return true;
+    for (int i = 0; i < PartyCount(); ++i) {
+      TLcfgPlayerItem* other = HeroAt(i);
+      if (i == position || other->ActionPending != 2) continue;
+      if (other->Incapacitated()) {
+        other->ActionPending = 0;
+        RunEvents = true;
+      }
+      return false;
+    }
+    actor = hero;
+  } else {
+    for (int i = 0; i < PartyCount(); ++i)
+      if (HeroAt(i)->ActionPending == 2) return false;
+    if (Setup.PartyFirstStrike) return true;
+    actor = GameMonsters->MonsterAt(entry.slot);
+    if (!actor) return true;
+  }
+  // A target position beyond the party is no longer a valid action.
+  if (actor->Action.TargetMode == TLcfgUnitActItem::kOneHero &&
+      actor->Action.TargetIndex >= PartyCount() && actor->Action.Kind != TLcfgUnitActItem::kAuto) {
+    actor->ActionPending = 0;
+    RunEvents = true;
+    return !entry.hero;
+  }
+  if (actor->Action.Kind == TLcfgUnitActItem::kAuto) actor->ChooseAction();
+  if (actor->IsMonster()) actor->StartFlash(31, 31, 31, 24, 16);
+  for (int i = 0; i < PartyCount(); ++i)
+    if (HeroAt(i) != actor) HeroAt(i)->TickConditions();
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    if (GameMonsters->ItemAt(i) != actor && GameMonsters->ItemAt(i)->Present)
+      GameMonsters->ItemAt(i)->TickConditions();
+  actor->TickConditions();
+  if (actor->Action.Kind == TLcfgUnitActItem::kNone) {
+    if (actor->IsMonster()) actor->FlashFrames = 0;
+    return true;
+  }
+  if (actor->Action.Kind == TLcfgUnitActItem::kSkill ||
+      actor->Action.Kind == TLcfgUnitActItem::kTransform ||
+      actor->Action.Kind == TLcfgUnitActItem::kItem) {
+    std::fprintf(stderr,
+                 "velkor: skills, items and transformation in battle come later; the "
+                 "action is skipped\n");
+    actor->Action.Kind = TLcfgUnitActItem::kNone;
+    return true;
+  }
+  if (actor->IsHero()) actor->ActionPending = 2;
+  CarryOut(*actor);
+  Setup.PartyFirstStrike = false;
+  if (actor->Action.SwitchOnId > 0) GameSystem->SetSwitch(actor->Action.SwitchOnId, true);
+  if (actor->Action.SwitchOffId > 0) GameSystem->SetSwitch(actor->Action.SwitchOffId, false);
+  if (actor->IsHero()) actor->ActionPending = 0;
+  return true;
+}
+
+void TLcfBattleScene::Attack(TLcfgUnitItem& actor, TLcfgUnitItem& target) {
+  std::string name, targetName;
+  actor.GetName(name);
+  target.GetName(targetName);
+  // The draws are made on every attack that reaches them, even at chance 0: replays rely on
+  // the number of draws.
+  const int64_t hit = int64_t{actor.HitRate()} * target.ConditionHitRate();
+  const bool missed = target.CanAct() && Random(10000) >= hit;
+  if (missed) {
+    GameSystem->PlaySystemSound(kSoundEvasion);
+    target.ShowText("Miss");
+    return;
+  }
+  int damage = actor.NormalAttackDamage(target);
+  if (target.Action.Kind == TLcfgUnitActItem::kBasic &&
+      target.Action.Basic == TLcfgUnitActItem::kDefend)
+    damage /= target.StrongDefense() ? 4 : 2;
+  damage = std::clamp(damage, 0, 9999);
+  target.LoseHp(damage, true);
+  target.ShowNumber(damage, 0);
+  if (target.IsMonster()) {
+    auto& monster = static_cast<TLcfgMonsterItem&>(target);
+    monster.StartBlink();
+    GameSystem->PlaySystemSound(kSoundEnemyDamaged);
+    if (monster.Hp == 0) {
+      monster.StartFade();
+      GameSystem->PlaySystemSound(kSoundEnemyDefeated);
+    }
+  } else {
+    target.StartShake(3, 4, 30);
+    GameSystem->PlaySystemSound(kSoundAllyDamaged);
+  }
+}
+
+void TLcfBattleScene::CarryOut(TLcfgUnitItem& actor) {
+  TLcfgUnitActItem& a = actor.Action;
+  if (a.Kind != TLcfgUnitActItem::kBasic) return;
+  switch (a.Basic) {
+    case TLcfgUnitActItem::kAttack:
+    case TLcfgUnitActItem::kDoubleAttack: {
+      const int strikes = a.Basic == TLcfgUnitActItem::kDoubleAttack ? 2 : 1;
+      for (int s = 0; s < strikes; ++s) {
+        TLcfgUnitItem* target = ResolveTarget(actor);
+        if (!target) break;
+        if (actor.IsMonster()) GameSystem->PlaySystemSound(kSoundEnemyAttack);
+        Attack(actor, *target);
+      }
+      BattleWait(20, 20);
+      break;
+    }
+    case TLcfgUnitActItem::kDefend:
+    case TLcfgUnitActItem::kObserve:
+    case TLcfgUnitActItem::kWait:
+      BattleWait(20, 20);
+      break;
+    case TLcfgUnitActItem::kChargeUp:
+      actor.Charged = 1;
+      BattleWait(20, 20);
+      break;
+    case TLcfgUnitActItem::kSelfDestruct:
+      for (int i = 0; i < PartyCount(); ++i)
+        if (HeroAt(i)->IsAlive()) Attack(actor, *HeroAt(i));
+      actor.LoseHp(actor.Hp, true);
+      BattleWait(20, 20);
+      break;
+    case TLcfgUnitActItem::kEscape:
+      if (actor.IsHero()) {
+        TryEscape();
+      } else {
+        actor.Present = 0;
+      }
+      break;
+    case TLcfgUnitActItem::kChangeRow:
+      if (actor.IsHero()) {
+        auto& hero = static_cast<TLcfgPlayerItem&>(actor);
+        hero.RequestedRow = 1 - hero.Row;
+        hero.ApplyRowChange(false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TLcfBattleScene::CheckBattleOver() {
+  if (ResultState != 0 || DefeatPending || VictoryPending) return;
+  bool present = false, allDown = true;
+  for (int i = 0; i < PartyCount(); ++i) {
+    present |= HeroAt(i)->Present != 0;
+    allDown &= HeroAt(i)->Incapacitated();
+  }
+  if (!present) FinishBattle(kBattleEscaped);
+  if (allDown) {
+    DefeatPending = true;
+    EndCountdown = kEndCountdown;
+    return;
+  }
+  if (GameMonsters->AliveCount() == 0) {
+    VictoryPending = true;
+    EndCountdown = kEndCountdown;
+  }
+}
+
+TLcfBattleScene::TRewards TLcfBattleScene::CollectRewards() {
+  TRewards r;
+  int64_t exp = 0, gold = 0;
+  for (int i = 0; i < GameMonsters->Count(); ++i) {
+    const TLcfgMonsterItem& m = *GameMonsters->ItemAt(i);
+    if (!m.Present) continue;
+    // A negative reward from the data gives nothing; it never takes.
+    exp += std::max(0, m.ExpReward());
+    gold += std::max(0, m.GoldReward());
+    if (m.DropItem() > 0 && m.DropRate() >= Random(100)) r.drops.push_back(m.DropItem());
+  }
+  r.exp = static_cast<int32_t>(std::min<int64_t>(exp, std::numeric_limits<int32_t>::max()));
+  r.gold = static_cast<int32_t>(std::min<int64_t>(gold, std::numeric_limits<int32_t>::max()));
+  return r;
+}
+
+void TLcfBattleScene::ShowMessagePool() {
+  if (!MessagePool || !GameMessage) return;
+  while (MessagePool->Count() > 0) {
+    GameSystem->FaceAllowed = 0;
+    GameMessage->Begin();
+    while (MessagePool->Count() > 0 && GameMessage->LineCount() < 4)
+      GameMessage->AddLine(MessagePool->TakeFirst());
+    while (GameMessage->IsVisible())
+      RunFrame();
+  }
+  HideMessage();
+}
+
+void TLcfBattleScene::Victory() {
+  ResultState = 2;
+  GameSystem->PlayMusic(GameSystem->GetMusic(kMusicBattleEnd));
+  BattleWait(30, 30);
+  HideMessage();
+  const TRewards rewards = CollectRewards();
+  if (MessagePool) {
+    MessagePool->Clear();
+    MessagePool->Add(Word(kWordVictory) + "\\|");
+    if (rewards.exp > 0)
+      MessagePool->Add(std::to_string(rewards.exp) + "\x01" + Word(kWordExpGained) + "\\.");
+    if (rewards.gold > 0)
+      MessagePool->Add(Word(kWordGoldFound1) + "\x01" + std::to_string(rewards.gold) +
+                       Word(kWordMoneyUnit) + Word(kWordGoldFound2) + "\\.");
+    for (int item : rewards.drops)
+      if (const TLcfItemItem* record = DataBase->Item.FindItem(item))
+        MessagePool->Add(record->Name + Word(kWordItemFound) + "\\.");
+  }
+  ShowMessagePool();
+  for (int i = 0; i < PartyCount(); ++i)
+    if (HeroAt(i)->Hp > 0) HeroAt(i)->GainExp(rewards.exp, true);
+  GamePartyInfo->GainGold(rewards.gold);
+  for (int item : rewards.drops)
+    GamePartyInfo->GainItem(item, 1);
+  ShowMessagePool();
+  FinishBattle(kBattleWon);
+}
+
+void TLcfBattleScene::Defeat() {
+  ResultState = 1;
+  GameSystem->PlayMusic(GameSystem->GetMusic(kMusicGameOver));
+  BattleWait(60, 60);
+  HideMessage();
+  if (MessagePool) {
+    MessagePool->Clear();
+    MessagePool->Add(Word(kWordDefeat));
+  }
+  ShowMessagePool();
+  FinishBattle(kBattleLost);
+}
+
+bool TLcfBattleScene::TryEscape() {
+  if (Random(100) < EscapeChance || Setup.PartyFirstStrike) {
+    for (int i = 0; i < PartyCount(); ++i)
+      HeroAt(i)->Action.Kind = TLcfgUnitActItem::kNone;
+    Flee();
+    return true;
+  }
+  SetLine(0, Word(kWordEscapeFailed));
+  BattleWait(10, 30);
+  HideMessage();
+  EscapeChance += 10;
+  return false;
+}
+
+void TLcfBattleScene::Flee() {
+  GameSystem->PlaySystemSound(kSoundEscape);
+  State = kEscaping;
+  for (int i = 0; i < PartyCount(); ++i)
+    if (!HeroAt(i)->Incapacitated()) HeroAt(i)->Motion = 16;
+}
+
+void TLcfBattleScene::FinishBattle(int result) {
+  LastResult = result;
+  if (Setup.ResultTarget.IsSet()) Setup.ResultTarget.Store(result);
+  for (int i = 0; i < GamePlayer->Count(); ++i)
+    GamePlayer->ItemAt(i)->EndBattle();
+  if (GameDraw) HideScene(GameSystem->GetTransition(kTransBattleEndHide));
+  Reset();
+  ResultState = 3;
+  if (GameScreen) GameScreen->StopFlash();
+  if (BattleTestMode) {
+    BattleWait(30, 30);
+    GameSystem->Scene = kSceneGameOver;
+    throw ELcfBattleEnd();
+  }
+  if (result == kBattleLost && !Setup.DefeatBranch &&
+      (Setup.StartedByEvent || DataBase->Battle.DefeatContinues == 0)) {
+    GameSystem->Scene = kSceneGameOver;
+    throw ELcfBattleEnd();
+  }
+  GamePartyInfo->CountBattle();
+  if (result == kBattleWon) GamePartyInfo->CountVictory();
+  if (result == kBattleEscaped) GamePartyInfo->CountEscape();
+  if (result == kBattleLost) GamePartyInfo->CountDefeat();
+  GameSystem->Scene = kSceneMap;
+  TLcfMusic music = GameSystem->BeforeBattleMusic;
+  music.FadeIn = 0;
+  GameSystem->PlayMusic(music);
+  throw ELcfBattleEnd();
+}
+
+void TLcfBattleScene::DrawWindows(TOrvaneBoard& board) {
+  if (!GameSystem || !GameSystem->Graphic) return;
+  // Status rows: name and HP of each member, the gauge as a bar beside them.
+  const int layout = Layout();
+  const int statusX = layout == 0 ? 0 : 76;
+  status_.Setup(statusX, 160, 320 - statusX, 80, false);
+  for (int i = 0; i < PartyCount(); ++i) {
+    TLcfgPlayerItem& hero = *HeroAt(i);
+    std::string name;
+    hero.GetName(name);
+    const int y = 8 + 16 * i;
+    const int color = hero.Hp == 0 ? 5 : (i == CurrentHeroIndex && State == kHeroInput ? 2 : 0);
+    status_.DrawText(8, y, name, color, true);
+    status_.DrawText(104, y, std::to_string(hero.Hp), 0, true);
+  }
+  status_.Draw(board);
+  for (int i = 0; i < PartyCount(); ++i) {
+    const TLcfgPlayerItem& hero = *HeroAt(i);
+    const int fill =
+        static_cast<int>(int64_t{std::clamp(hero.Gauge, 0, GaugeMax)} * 60 / std::max(GaugeMax, 1));
+    const int x = statusX + 320 - statusX - 72, y = 160 + 12 + 16 * i;
+    board.FillRect(TRect{x, y, x + 60, y + 6}, 32, 32, 32);
+    board.FillRect(TRect{x, y, x + fill, y + 6}, 64, 200, 64);
+  }
+  if (PartyOpen && State == kPartyCommand && layout != 0) {
+    party_.Setup(0, 160, 76, 80, false);
+    for (int r = 0; r < 3; ++r) {
+      const int color = r == 2 && !EscapeAllowedNow() ? 3 : (r == PartyCursor ? 2 : 0);
+      party_.DrawText(8, 8 + 16 * r, Word(kWordFight + r), color, true);
+    }
+    party_.Draw(board);
+  }
+  if (CommandOpen && State == kHeroInput)
+    if (TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex)) {
+      command_.Setup(layout == 0 ? 16 : 244, 160, 76, 80, false);
+      int rows = 0;
+      for (; rows < 6 && hero->BattleCommandAt(rows) > 0; ++rows) {
+        const TLcfBattleCMDItem* cmd =
+            DataBase->Battle.Commands.FindItem(hero->BattleCommandAt(rows));
+        command_.DrawText(8, 8 + 16 * rows, cmd ? cmd->Name : std::string(),
+                          rows == CommandCursor ? 2 : 0, true);
+      }
+      command_.Draw(board);
+    }
+  if (TargetCursor >= 0)
+    if (TLcfgMonsterItem* m = GameMonsters->MonsterAt(TargetCursor); m && m->IsAlive()) {
+      const int top = m->Y - m->HalfHeight() - 8;
+      board.FillRect(TRect{m->X - 4, top, m->X + 4, top + 6}, 255, 255, 255);
+    }
+  if (MessageShown) {
+    message_.Setup(0, 0, 320, 80, false);
+    for (int l = 0; l < 4; ++l)
+      message_.DrawText(8, 8 + 16 * l, MessageLines[l], 0, true);
+    message_.Draw(board);
+  }
+}
+
+void TLcfBattleScene::Draw() {
+  TOrvaneBoard& board = GameDraw->Board();
+  board.FillRect(board.BoundsRect(), 0, 0, 0);
+  if (BackdropSheet.Width() > 0) {
+    if (GameScreen) GameScreen->ApplyTo(BackdropSheet);
+    board.Draw(0, 0, BackdropSheet, BackdropSheet.BoundsRect());
+  }
+  const int sx = GameScreen ? GameScreen->ShakeX : 0, sy = GameScreen ? GameScreen->ShakeY : 0;
+  GameMonsters->DrawAll(board, sx, sy);
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->DrawBattler(board, sx, sy);
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    GameMonsters->ItemAt(i)->DrawPopup(board, sx, sy);
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->DrawPopup(board, sx, sy);
+  DrawWindows(board);
+  if (GameMessage && GameMessage->IsVisible()) GameMessage->Draw(board);
+}
+
+void TLcfBattleScene::RegisterDump() {
+  RegisterStateSection("battle", [this](nlohmann::json& j) {
+    j["GroupId"] = Setup.GroupId;
+    j["Formation"] = Formation();
+    j["EscapeAllowed"] = Setup.EscapeAllowed;
+    j["DefeatBranch"] = Setup.DefeatBranch;
+    j["PartyFirstStrike"] = Setup.PartyFirstStrike;
+    j["StartedByEvent"] = Setup.StartedByEvent;
+    j["State"] = State;
+    j["ResultState"] = ResultState;
+    j["EndCountdown"] = EndCountdown;
+    j["DefeatPending"] = DefeatPending;
+    j["VictoryPending"] = VictoryPending;
+    j["EscapeChance"] = EscapeChance;
+    j["ReadyHeroes"] = ReadyHeroes;
+    nlohmann::json queue = nlohmann::json::array();
+    for (const TQueued& q : ActionQueue)
+      queue.push_back(q.hero ? "hero:" + std::to_string(q.heroId)
+                             : "monster:" + std::to_string(q.slot));
+    j["ActionQueue"] = queue;
+    j["RunEvents"] = RunEvents;
+    j["MonstersMayAct"] = MonstersMayAct;
+    j["Hold"] = Hold;
+    j["LastTargetMode"] = LastTargetMode;
+    j["LastTargetIndex"] = LastTargetIndex;
+    j["LastActorId"] = LastActorId;
+    j["CurrentHeroIndex"] = CurrentHeroIndex;
+    j["BattleTurn"] = GamePartyInfo ? GamePartyInfo->BattleTurn : 0;
+    j["lastResult"] = LastResult;
+    j["battleCount"] = BattleCount;
+    nlohmann::json battlers = nlohmann::json::array();
+    auto add = [&](const TLcfgUnitItem& u, const std::string& who) {
+      battlers.push_back({{"who", who},
+                          {"Hp", u.Hp},
+                          {"Gauge", u.Gauge},
+                          {"ActionPending", u.ActionPending},
+                          {"Kind", u.Action.Kind},
+                          {"Basic", u.Action.Basic},
+                          {"TurnCount", u.TurnCount},
+                          {"Motion", u.Motion}});
+    };
+    for (int i = 0; i < PartyCount(); ++i)
+      add(*HeroAt(i), "hero:" + std::to_string(HeroAt(i)->Id()));
+    if (GameMonsters)
+      for (int i = 0; i < GameMonsters->Count(); ++i)
+        add(*GameMonsters->ItemAt(i), "monster:" + std::to_string(i));
+    j["battlers"] = battlers;
+  });
+}
+
+}  // namespace velkor

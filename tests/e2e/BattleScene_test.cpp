@@ -1,0 +1,47 @@
+// The demo's test battle played headless: the test party against group 1, the decision key
+// pressed every 8 ticks (fight, then attack the first monster), until the battle ends itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ExpectedScreen.h"
+#include "support/TempDir.h"
+
+namespace velkor {
+namespace {
+
+using testing::ExpectPicture;
+using testing::ReadText;
+
+TEST(BattleScene, TheScriptedTestBattleIsWonAndEndsByItself) {
+  testing::TempDir out;
+  const std::string command =
+      std::string(VELKOR_EXE) + " --headless --mute --game " + std::string(VELKOR_BINARY_DIR) +
+      "/games/demo --seed 3 --frames 3000 --input " + std::string(VELKOR_SOURCE_DIR) +
+      "/tests/e2e/input/battle_return.txt --screenshot 140:" + out.dir() +
+      "party.png --dump-state end:" + out.dir() + "end.json BattleTest HideTitle Window 1 0 0 0";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ExpectPicture(out.dir() + "party.png", "battle_party_command.png");
+
+  const nlohmann::json end = nlohmann::json::parse(ReadText(out.dir() + "end.json"));
+  EXPECT_LT(end["frame"]["tick"].get<int>(), 3000) << "the battle test ends the run itself";
+  EXPECT_EQ(end["battle"]["lastResult"], 0);
+  EXPECT_EQ(end["battle"]["battleCount"], 1);
+  EXPECT_EQ(end["battle"]["ResultState"], 3);
+  const nlohmann::json& party = end["party"];
+  // Two Slimes of 5 experience and 8 gold each.
+  EXPECT_EQ(party["Gold"], 16);
+  ASSERT_EQ(party["heroes"].size(), 2u);
+  // Aren enters at level 3 (1500 experience on the demo's curve), Lysa at level 1.
+  EXPECT_EQ(party["heroes"][0]["Exp"], 1500 + 10);
+  EXPECT_EQ(party["heroes"][1]["Exp"], 10);
+  // The test party's stock: 99 of every item usable in battle.
+  for (const nlohmann::json& entry : party["stock"])
+    EXPECT_EQ(entry["count"], 99) << entry;
+}
+
+}  // namespace
+}  // namespace velkor
