@@ -13,6 +13,7 @@
 #include "graphics/LGD_Screen.h"
 #include "graphics/OrvaneBoard.h"
 #include "graphics/SheetAssets.h"
+#include "interpreter/ScriptWorld.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
 #include "shell/Random.h"
@@ -59,10 +60,6 @@ bool Held(int button) {
   return GameInput && GameInput->IsHeld(button);
 }
 
-int Layout() {
-  return DataBase ? DataBase->Battle.Layout : 0;
-}
-
 // Rounds to the nearest integer, halves to even.
 int64_t RoundHalfEven(int64_t numerator, int64_t denominator) {
   int64_t q = numerator / denominator, r = numerator % denominator;
@@ -76,6 +73,10 @@ TLcfBattleScene::TLcfBattleScene() {
   BattleScene = this;
   BackdropSheet.AutoSize = true;
   ReadyHeroes.fill(-1);
+  StatusWindow.OwnInput = true;
+  StatusWindow.OnUpdate = [this] { GaugePhase(); };
+  CommandWindow.OnUpdate = [this] { HeroCommandInput(); };
+  CommandWindow.EscapeAllowed = [this] { return EscapeCommandAllowed(); };
   RegisterDump();
 }
 
@@ -94,12 +95,19 @@ void TLcfBattleScene::Reset() {
   Started = false;
   State = kPartyCommand;
   BackdropSheet.SetSize(0, 0);
+  for (TLcfWindow* w :
+       std::initializer_list<TLcfWindow*>{&StatusWindow, &TargetWindow, &PartyWindow,
+                                          &CommandWindow, &MonsterWindow, &MessageWindow})
+    w->Hide();
+  StatusWindow.CancelRequest = false;
+  StatusWindow.FlashedIndex = -1;
   CurrentHeroIndex = 0;
   EscapeChance = 0;
   ActionQueue.clear();
   ResultState = 0;
   EndCountdown = 0;
   DefeatPending = VictoryPending = false;
+  TargetSelecting = false;
   AutoBattleAll = false;
   LastTargetMode = 0;
   LastTargetIndex = -1;
@@ -107,16 +115,12 @@ void TLcfBattleScene::Reset() {
   MonstersMayAct = true;
   Hold = false;
   RunEvents = false;
-  PartyCursor = 0;
-  CommandCursor = 0;
-  TargetCursor = -1;
-  CommandOpen = false;
-  PartyOpen = false;
-  MessageLines = {};
-  MessageShown = false;
-  StatusTick = 0;
   IdleFrames = 0;
   if (GameMonsters) GameMonsters->Reset();
+  Events.Reset();
+  BackdropLayer1.Reset();
+  BackdropLayer2.Reset();
+  Layered = Layer2Shown = false;
 }
 
 TLcfgPlayerItem* TLcfBattleScene::HeroAt(int position) {
@@ -136,20 +140,46 @@ int TLcfBattleScene::ComputeEscapeChance(int monsterAverage, int partyAverage) {
 }
 
 void TLcfBattleScene::SetLine(int line, const std::string& text) {
-  // The battle message window has four lines; anything else is a fault of the caller.
-  if (line < 0 || line >= static_cast<int>(MessageLines.size()))
-    throw std::logic_error("Assertion failure (LS_Battle): message line out of range");
-  MessageLines[line] = text;
-  MessageShown = true;
+  if (!MessageWindow.IsVisible()) MessageWindow.OpenMessage();
+  MessageWindow.SetLine(line, text);
 }
 
 void TLcfBattleScene::HideMessage() {
-  MessageLines = {};
-  MessageShown = false;
+  MessageWindow.Lines = {};
+  MessageWindow.Hide();
 }
 
 void TLcfBattleScene::LoadBackdrop() {
   BackdropSheet.SetSize(0, 0);
+  BackdropLayer1.Reset();
+  BackdropLayer2.Reset();
+  Layered = Layer2Shown = false;
+  const TLcfGroundItem* terrain =
+      Setup.TerrainId > 0 && DataBase ? DataBase->Ground.FindItem(Setup.TerrainId) : nullptr;
+  if (terrain && terrain->BackdropKind == 1) {
+    // The terrain's own layers scroll as panoramas of the screen's size.
+    auto load = [](TLcfgPanorama& layer, const TLcfGroundLayer& from, bool transparent) {
+      TPanoramaSettings settings;
+      settings.Name = from.Picture;
+      settings.Enabled = true;
+      settings.LoopX = settings.AutoX = from.ScrollH != 0;
+      settings.LoopY = settings.AutoY = from.ScrollV != 0;
+      settings.SpeedX = from.SpeedH;
+      settings.SpeedY = from.SpeedV;
+      settings.MapWidth = 20;
+      settings.MapHeight = 15;
+      settings.Transparent = transparent;
+      layer.Set(settings);
+      layer.LoadFrame(from.Picture);
+    };
+    load(BackdropLayer1, terrain->Layer1, false);
+    Layered = true;
+    if (terrain->Layer2Used) {
+      load(BackdropLayer2, terrain->Layer2, true);
+      Layer2Shown = true;
+    }
+    return;
+  }
   if (!Setup.BackdropName.empty())
     LoadImageAsset(BackdropSheet, Setup.BackdropName, "Backdrop", true);
 }
@@ -206,14 +236,22 @@ void TLcfBattleScene::StartSequence() {
   OpenPartyCommand();
 }
 
-void TLcfBattleScene::RunFrame() {
+void TLcfBattleScene::StepFrame() {
   if (NestedFrame) {
     NestedFrame();
     return;
   }
   if (GameInput) GameInput->UpdateFrame();
   CommonUpdate();
-  DrawOneFrame();
+}
+
+void TLcfBattleScene::ShowFrame() {
+  if (!NestedFrame) DrawOneFrame();
+}
+
+void TLcfBattleScene::RunFrame() {
+  StepFrame();
+  ShowFrame();
 }
 
 void TLcfBattleScene::BattleWait(int minFrames, int maxFrames) {
@@ -233,13 +271,58 @@ void TLcfBattleScene::BattleWait(int minFrames, int maxFrames) {
 
 void TLcfBattleScene::OpenPartyCommand() {
   RunEvents = true;
-  // Battle event pages (mode 3) start here once battle events exist.
-  CheckBattleOver();
+  RunBattleEvents(nullptr, 3);
   HideMessage();
-  CommandOpen = false;
-  PartyCursor = 0;
-  PartyOpen = true;
+  CommandWindow.SetActive(false);
+  const int layout = BattleLayout();
+  StatusWindow.PlaceStatus(layout == 0 ? TLcfBattleStatusWindow::kPlaceX : 76);
+  if (layout == 0) {
+    MonsterWindow.PlaceMonsters();
+    MonsterWindow.SetActive(false);
+  } else {
+    OpenPartyRows();
+    PartyWindow.SetFocused(true);
+  }
   State = kPartyCommand;
+}
+
+void TLcfBattleScene::OpenPartyRows() {
+  const bool small = BattleSmallWindows();
+  if (small)
+    PartyWindow.Setup(0, 172, 76, 68, false);
+  else
+    PartyWindow.Setup(0, 160, 76, 80, false);
+  const int top = small ? 2 : 8, step = small ? 15 : 16;
+  for (int r = 0; r < 3; ++r)
+    PartyWindow.DrawText(8, top + step * r, Word(kWordFight + r),
+                         r == 2 && !EscapeAllowedNow() ? 3 : 0, true);
+  PartyWindow.ItemCount = 3;
+}
+
+void TLcfBattleScene::SlideOut() {
+  if (GameDraw) GameDraw->ResetFrameClock();
+  if (BattleLayout() != 0)
+    for (int i = 1; i <= 9; ++i) {
+      CommonUpdate();
+      PartyWindow.X = -8 * i - 4;
+      StatusWindow.X = -8 * i + 72;
+      CommandWindow.X = -8 * i + 316;
+      ShowFrame();
+    }
+  if (GameInput) GameInput->RefreshTwice();
+}
+
+void TLcfBattleScene::SlideIn() {
+  if (GameDraw) GameDraw->ResetFrameClock();
+  if (BattleLayout() != 0)
+    for (int n = 8; n >= 0; --n) {
+      CommonUpdate();
+      PartyWindow.X = -8 * n;
+      StatusWindow.X = -8 * n + 76;
+      CommandWindow.X = -8 * n + 320;
+      ShowFrame();
+    }
+  if (GameInput) GameInput->RefreshTwice();
 }
 
 bool TLcfBattleScene::EscapeAllowedNow() const {
@@ -258,22 +341,19 @@ void TLcfBattleScene::Update() {
     CommonUpdate();
     switch (State) {
       case kPartyCommand:
-        if (Layout() == 0) {
+        if (BattleLayout() == 0) {
           CurrentHeroIndex = -1;
           EnterGaugePhase();
           break;
         }
-        if (Repeated(ibDown) || Repeated(ibUp)) {
-          PartyCursor = (PartyCursor + (Repeated(ibDown) ? 1 : 2)) % 3;
-          GameSystem->PlaySystemSound(kSoundCursor);
-        }
-        if (!Pressed(ibDecision)) break;
-        if (PartyCursor < 2) {
+        if (!Pressed(ibDecision) || !PartyWindow.Focused) break;
+        if (PartyWindow.Index < 2) {
           GameSystem->PlaySystemSound(kSoundDecision);
-          AutoBattleAll = PartyCursor == 1;
+          AutoBattleAll = PartyWindow.Index == 1;
           for (int i = 0; i < PartyCount(); ++i)
             HeroAt(i)->AutoBattleNow = AutoBattleAll ? 1 : HeroAt(i)->AutoBattle;
           CurrentHeroIndex = -1;
+          SlideOut();
           EnterGaugePhase();
         } else if (EscapeAllowedNow()) {
           GameSystem->PlaySystemSound(kSoundDecision);
@@ -283,9 +363,15 @@ void TLcfBattleScene::Update() {
         }
         break;
       case kGaugePhase:
-        if (Layout() != 0 && Pressed(ibCancel) && !CommandOpen) {
+        if (BattleLayout() != 0 && StatusWindow.CancelRequest) {
           GameSystem->PlaySystemSound(kSoundCancel);
-          OpenPartyCommand();
+          OpenPartyRows();
+          StatusWindow.SetActive(false);
+          if (BattleLayout() == 2) CommandWindow.Hide();
+          SlideIn();
+          PartyWindow.SetFocused(true);
+          State = kPartyCommand;
+          StatusWindow.CancelRequest = false;
           break;
         }
         ProcessQueue();
@@ -317,7 +403,7 @@ void TLcfBattleScene::CommonUpdate() {
   GameMonsters->UpdateAll();
   if (ResultState == 0) {
     if (DefeatPending || VictoryPending) {
-      ++StatusTick;
+      ++StatusWindow.TickCount;
       if (--EndCountdown < 1) {
         if (DefeatPending)
           Defeat();
@@ -327,12 +413,30 @@ void TLcfBattleScene::CommonUpdate() {
       return;
     }
     CheckBattleOver();
-    if (!Hold) {
-      GaugePhase();
-      if (State == kHeroInput) HeroCommandInput();
+    const bool messageReady = GameMessage && GameMessage->IsReady();
+    if (!PageRunning() && !messageReady && !Hold) {
+      MonsterWindow.RefreshList();
+      MonsterWindow.Update();
+      CommandWindow.Update();
+      StatusWindow.Update();
+      PartyWindow.Update();
+      TargetWindow.Update();
     }
+  } else if (ResultState == 2) {
+    StatusWindow.Update();
   }
-  if (GameMessage && GameMessage->IsVisible()) GameMessage->Update();
+  if (!PageRunning()) {
+    MessageWindow.Update();
+    if (GameMessage && GameMessage->IsVisible()) GameMessage->Update();
+  }
+  if (RunEvents && !AnimationPlaying()) {
+    // A page that waits (a message, a window, frames, a key) keeps the interpreter running
+    // across frames: only a finished interpreter lets the events rest.
+    if (PageRunning()) Events.UpdateBattle();
+    if (!PageRunning()) RunEvents = false;
+  }
+  BackdropLayer1.Update();
+  BackdropLayer2.Update();
   // Nobody alive can act and the battle is undecided: conditions only wear off at an action's
   // start, so without this the battle would never move again.
   bool anyCanAct = false;
@@ -359,6 +463,7 @@ void TLcfBattleScene::CommonUpdate() {
         FinishBattle(kBattleEnded);
     }
   }
+  // The debug scene's step (F9 in test play) belongs here once that scene exists.
 }
 
 bool TLcfBattleScene::Queued(const TQueued& entry) const {
@@ -374,14 +479,41 @@ void TLcfBattleScene::CompactReadyHeroes() {
   ReadyHeroes = kept;
 }
 
+int TLcfBattleScene::FirstAutoReadyHero() const {
+  for (int r = 0; r < kReadySlots - 1 && ReadyHeroes[r] >= 0; ++r) {
+    const TLcfgPlayerItem* hero = HeroAt(ReadyHeroes[r]);
+    if (hero && hero->IsAlive() &&
+        (hero->AutoBattleNow || hero->AttacksOtherSideAtRandom() || hero->AttacksOwnSideAtRandom()))
+      return ReadyHeroes[r];
+  }
+  return -1;
+}
+
 void TLcfBattleScene::GaugePhase() {
-  ++StatusTick;
   if (ResultState != 0 || PartyCount() == 0) return;
   bool allDown = true;
   for (int i = 0; i < PartyCount(); ++i)
     allDown &= HeroAt(i)->Incapacitated();
   if (allDown) return;
+  const int layout = BattleLayout();
+  // Rows follow the party: a member who left takes his entries with him.
   CompactReadyHeroes();
+  if (StatusWindow.Index >= PartyCount()) StatusWindow.Index = std::max(PartyCount() - 1, 0);
+  TLcfgPlayerItem* cursorHero = HeroAt(StatusWindow.Index);
+  if (layout != 0 && StatusWindow.Active && StatusWindow.Focused && cursorHero) {
+    if (StatusWindow.Index != StatusWindow.FlashedIndex || StatusWindow.TickCount % 30 == 0) {
+      cursorHero->StartFlash(31, 31, 31, 24, 16);
+      StatusWindow.FlashedIndex = StatusWindow.Index;
+    }
+  } else {
+    StatusWindow.FlashedIndex = -1;
+  }
+  if (PageRunning() || !StatusWindow.IsReady()) return;
+  if (layout != 0 && State == kGaugePhase && Pressed(ibCancel)) {
+    StatusWindow.CancelRequest = true;
+    StatusWindow.SetActive(false);
+  }
+  if (State != kPartyCommand && StatusWindow.CancelRequest) return;
   int64_t sum = 0;
   for (int i = 0; i < PartyCount(); ++i)
     if (HeroAt(i)->Present) sum += HeroAt(i)->EffectiveAgility();
@@ -430,147 +562,246 @@ void TLcfBattleScene::GaugePhase() {
       ReadyHeroes[kReadySlots - 1] = -1;
       break;
     }
-  if (ReadyHeroes[0] >= 0) {
-    CurrentHeroIndex = ReadyHeroes[0];
-    BeginHeroInput(ReadyHeroes[0]);
+  if (layout == 0) {
+    if (CommandWindow.Focused)
+      State = kHeroInput;
+    else if (ReadyHeroes[0] >= 0) {
+      CurrentHeroIndex = ReadyHeroes[0];
+      BeginHeroInput(ReadyHeroes[0]);
+    }
+    return;
   }
+  if (StatusWindow.Focused) {
+    const int automatic = FirstAutoReadyHero();
+    if (automatic >= 0) {
+      TakeHero(automatic);
+      return;
+    }
+    const TLcfgPlayerItem* hero = HeroAt(StatusWindow.Index);
+    if (Pressed(ibDecision) && hero && hero->Gauge >= GaugeMax) {
+      GameSystem->PlaySystemSound(kSoundDecision);
+      TakeHero(StatusWindow.Index);
+      return;
+    }
+  }
+  if (ReadyHeroes[0] >= 0) {
+    if (!StatusWindow.Focused) {
+      StatusWindow.SetIndex(ReadyHeroes[0]);
+      StatusWindow.SetFocused(true);
+      PreviewCommands();
+    }
+    if (StatusWindow.Index < PartyCount() && (Repeated(ibUp) || Repeated(ibDown)))
+      PreviewCommands();
+  } else {
+    StatusWindow.SetFocused(false);
+  }
+}
+
+void TLcfBattleScene::TakeHero(int position) {
+  StatusWindow.SetIndex(position);
+  StatusWindow.SetFocused(false);
+  CurrentHeroIndex = position;
+  BeginHeroInput(position);
 }
 
 void TLcfBattleScene::EnterGaugePhase() {
-  PartyOpen = false;
-  CommandOpen = false;
-  TargetCursor = -1;
+  PartyWindow.SetFocused(false);
+  StatusWindow.SetActive(false);
+  if (ReadyHeroes[0] >= 0) StatusWindow.SetIndex(ReadyHeroes[0]);
+  if (BattleLayout() == 1) {
+    const TLcfgPlayerItem* hero = HeroAt(ReadyHeroes[0] >= 0 ? ReadyHeroes[0] : 0);
+    if (hero) CommandWindow.SetupFor(hero->Id(), 244, 160);
+    CommandWindow.SetActive(false);
+  }
+  TargetSelecting = false;
   State = kGaugePhase;
 }
 
+void TLcfBattleScene::PreviewCommands() {
+  const int layout = BattleLayout();
+  const TLcfgPlayerItem* hero = HeroAt(std::max(StatusWindow.Index, 0));
+  if (!hero) return;
+  CommandWindow.SetupFor(hero->Id(),
+                         layout == 2   ? 0
+                         : layout == 1 ? 244
+                                       : 16,
+                         layout == 2 ? 80 : 160);
+}
+
 void TLcfBattleScene::BeginHeroInput(int position) {
-  if (!CommandOpen) {
-    CommandOpen = true;
-    CommandCursor = 0;
-  }
+  const int layout = BattleLayout();
+  if (!CommandWindow.Focused)
+    if (const TLcfgPlayerItem* hero = HeroAt(position)) {
+      PartyWindow.SetFocused(false);
+      StatusWindow.SetFocused(false);
+      if (layout == 0) {
+        StatusWindow.SetActive(true);
+        StatusWindow.SetIndex(position);
+      }
+      CommandWindow.SetupFor(hero->Id(),
+                             layout == 0   ? 28
+                             : layout == 1 ? 244
+                                           : 0,
+                             layout == 2 ? 80 : 160);
+      CommandWindow.SetFocused(true);
+    }
   CurrentHeroIndex = position;
   State = kHeroInput;
 }
 
+bool TLcfBattleScene::ChooseMonsterTarget() {
+  MonsterWindow.PlaceMonsters();
+  if (BattleLayout() == 1) {
+    StatusWindow.PlaceStatus(0);
+    PreviewCommands();
+  }
+  if (GameDraw) GameDraw->ResetFrameClock();
+  TargetSelecting = true;
+  MonsterWindow.SetActive(true);
+  MonsterWindow.SetFocused(true);
+  for (;;) {
+    StepFrame();
+    // With no monster left to choose (the last fell meanwhile) a decision does nothing.
+    if (Pressed(ibDecision) && MonsterWindow.SelectedSlot() >= 0) break;
+    if (Pressed(ibCancel)) {
+      GameSystem->PlaySystemSound(kSoundCancel);
+      StatusWindow.Hide();
+      MonsterWindow.SetActive(false);
+      TargetSelecting = false;
+      if (GameInput) GameInput->RefreshTwice();
+      MonsterWindow.Hide();
+      return false;
+    }
+    ShowFrame();
+  }
+  TargetSelecting = false;
+  GameSystem->PlaySystemSound(kSoundDecision);
+  if (TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex)) {
+    hero->Action.TargetMode = TLcfgUnitActItem::kOneMonster;
+    hero->Action.TargetIndex = MonsterWindow.SelectedSlot();
+  }
+  if (GameInput) GameInput->RefreshTwice();
+  MonsterWindow.Hide();
+  return true;
+}
+
+void TLcfBattleScene::HeroDecided() {
+  const int layout = BattleLayout();
+  if (layout == 1) StatusWindow.Hide();
+  StatusWindow.PlaceStatus(layout == 0 ? TLcfBattleStatusWindow::kPlaceX : 0);
+  if (layout == 0) {
+    MonsterWindow.PlaceMonsters();
+    MonsterWindow.SetActive(false);
+  }
+}
+
 void TLcfBattleScene::HeroCommandInput() {
+  if (State != kHeroInput || inCommandInput_) return;
   TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex);
   if (!hero || !hero->CanAct()) {
-    CommandOpen = false;
-    TargetCursor = -1;
+    CommandWindow.SetActive(false);
     State = kGaugePhase;
     return;
   }
-  bool confirmed = false;
-  int command = -1;
+  if (!CommandWindow.Focused) return;
+  // A choice runs frames of its own, whose updates must not enter the input again.
+  inCommandInput_ = true;
+  struct TLeave {
+    bool& flag;
+    ~TLeave() { flag = false; }
+  } leave{inCommandInput_};
+  const int layout = BattleLayout();
   if (hero->AutoBattleNow || hero->AttacksOtherSideAtRandom() || hero->AttacksOwnSideAtRandom()) {
     hero->Action.Clear();
     hero->Action.Kind = TLcfgUnitActItem::kAuto;
-    confirmed = true;
-  } else if (TargetCursor >= 0) {
-    // Choosing a monster: the cursor walks the living monsters.
-    const int n = GameMonsters->Count();
-    auto step = [&](int dir) {
-      for (int k = 1; k <= n; ++k) {
-        int slot = ((TargetCursor + dir * k) % n + n) % n;
-        if (GameMonsters->ItemAt(slot)->IsAlive()) {
-          TargetCursor = slot;
-          return;
-        }
-      }
-    };
-    if (!GameMonsters->ItemAt(TargetCursor)->IsAlive()) step(1);
-    if (Repeated(ibRight) || Repeated(ibDown)) step(1);
-    if (Repeated(ibLeft) || Repeated(ibUp)) step(-1);
-    if (Pressed(ibCancel)) {
-      GameSystem->PlaySystemSound(kSoundCancel);
-      TargetCursor = -1;
-      return;
-    }
-    // With no monster left to choose a decision does nothing.
-    if (!Pressed(ibDecision) || !GameMonsters->ItemAt(TargetCursor)->IsAlive()) return;
-    GameSystem->PlaySystemSound(kSoundDecision);
-    hero->Action.TargetMode = TLcfgUnitActItem::kOneMonster;
-    hero->Action.TargetIndex = TargetCursor;
-    TargetCursor = -1;
-    command = hero->BattleCommandAt(CommandCursor);
-    confirmed = true;
-  } else {
-    int rows = 0;
-    while (rows < 6 && hero->BattleCommandAt(rows) > 0)
-      ++rows;
-    const int count = rows + 1;
-    if (Repeated(ibDown)) CommandCursor = (CommandCursor + 1) % count;
-    if (Repeated(ibUp)) CommandCursor = (CommandCursor + count - 1) % count;
-    if (Layout() != 0 && Pressed(ibCancel)) {
-      GameSystem->PlaySystemSound(kSoundCancel);
-      CommandOpen = false;
-      State = kGaugePhase;
-      return;
-    }
-    if (!Pressed(ibDecision)) return;
-    command = CommandCursor < rows ? hero->BattleCommandAt(CommandCursor) : 0;
-    const TLcfBattleCMDItem* record =
-        command > 0 ? DataBase->Battle.Commands.FindItem(command) : nullptr;
-    const int type = record ? record->Type : -1;
-    hero->Action.Clear();
-    if (command <= 0) {
-      int inOwnRow = 0;
-      for (int i = 0; i < PartyCount(); ++i)
-        inOwnRow += HeroAt(i)->Row == HeroAt(i)->Mirrored;
-      if (inOwnRow < 2 && hero->Row == hero->Mirrored) {
-        GameSystem->PlaySystemSound(kSoundBuzzer);
-        return;
-      }
-      GameSystem->PlaySystemSound(kSoundDecision);
-      hero->Action.Kind = TLcfgUnitActItem::kBasic;
-      hero->Action.Basic = TLcfgUnitActItem::kChangeRow;
-      confirmed = true;
-    } else if (type == 0) {
-      GameSystem->PlaySystemSound(kSoundDecision);
-      hero->Action.Kind = TLcfgUnitActItem::kBasic;
-      hero->Action.Basic = TLcfgUnitActItem::kAttack;
-      TargetCursor = 0;
-      for (int i = 0; i < GameMonsters->Count(); ++i)
-        if (GameMonsters->ItemAt(i)->IsAlive()) {
-          TargetCursor = i;
-          break;
-        }
-      return;
-    } else if (type == 3) {
-      GameSystem->PlaySystemSound(kSoundDecision);
-      hero->Action.Kind = TLcfgUnitActItem::kBasic;
-      hero->Action.Basic = TLcfgUnitActItem::kDefend;
-      confirmed = true;
-    } else if (type == 5) {
-      if (!EscapeCommandAllowed()) {
-        GameSystem->PlaySystemSound(kSoundBuzzer);
-        return;
-      }
-      GameSystem->PlaySystemSound(kSoundDecision);
-      hero->Action.Kind = TLcfgUnitActItem::kBasic;
-      hero->Action.Basic = TLcfgUnitActItem::kEscape;
-      hero->Motion = 15;
-      confirmed = true;
-    } else if (type >= 6) {
-      confirmed = true;  // silently: battle events react to the command
-    } else {
-      // Skills and items choose from their own windows, which come later.
+    if (layout != 1) CommandWindow.Hide();
+    FinishHeroInput(true, -1);
+    return;
+  }
+  if (layout != 0 && Pressed(ibCancel)) {
+    GameSystem->PlaySystemSound(kSoundCancel);
+    if (layout == 2)
+      CommandWindow.Hide();
+    else
+      CommandWindow.SetActive(false);
+    State = kGaugePhase;
+    return;
+  }
+  if (!Pressed(ibDecision)) return;
+  const int rows = CommandWindow.CommandRows();
+  const int command = CommandWindow.Index < rows ? hero->BattleCommandAt(CommandWindow.Index) : 0;
+  const TLcfBattleCMDItem* record =
+      command > 0 ? DataBase->Battle.Commands.FindItem(command) : nullptr;
+  const int type = record ? record->Type : -1;
+  bool confirmed = true;
+  if (command <= 0) {
+    int inOwnRow = 0;
+    for (int i = 0; i < PartyCount(); ++i)
+      inOwnRow += HeroAt(i)->Row == HeroAt(i)->Mirrored;
+    if (inOwnRow < 2 && hero->Row == hero->Mirrored) {
       GameSystem->PlaySystemSound(kSoundBuzzer);
       return;
     }
+    GameSystem->PlaySystemSound(kSoundDecision);
+    hero->Action.Clear();
+    hero->Action.Kind = TLcfgUnitActItem::kBasic;
+    hero->Action.Basic = TLcfgUnitActItem::kChangeRow;
+    CommandWindow.SetActive(false);
+  } else if (type == 0) {
+    GameSystem->PlaySystemSound(kSoundDecision);
+    CommandWindow.SetFocused(false);
+    hero->Action.Clear();
+    hero->Action.Kind = TLcfgUnitActItem::kBasic;
+    hero->Action.Basic = TLcfgUnitActItem::kAttack;
+    confirmed = ChooseMonsterTarget();
+  } else if (type == 3) {
+    GameSystem->PlaySystemSound(kSoundDecision);
+    CommandWindow.SetFocused(false);
+    hero->Action.Clear();
+    hero->Action.Kind = TLcfgUnitActItem::kBasic;
+    hero->Action.Basic = TLcfgUnitActItem::kDefend;
+    CommandWindow.SetActive(false);
+  } else if (type == 5) {
+    if (!EscapeCommandAllowed()) {
+      GameSystem->PlaySystemSound(kSoundBuzzer);
+      return;
+    }
+    GameSystem->PlaySystemSound(kSoundDecision);
+    hero->Action.Clear();
+    hero->Action.Kind = TLcfgUnitActItem::kBasic;
+    hero->Action.Basic = TLcfgUnitActItem::kEscape;
+    hero->Motion = 15;
+    CommandWindow.SetActive(false);
+  } else if (type >= 6) {
+    // Silently, and the action stays what it was: battle events react to the command.
+  } else {
+    // Skills and items choose from lists that are not part of the battle yet.
+    GameSystem->PlaySystemSound(kSoundBuzzer);
+    return;
   }
-  if (!confirmed) return;
+  HeroDecided();
+  FinishHeroInput(confirmed, command);
+}
+
+void TLcfBattleScene::FinishHeroInput(bool confirmed, int command) {
+  TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex);
   bool ready = false;
   for (int r = 0; r < kReadySlots - 1; ++r)
     ready |= ReadyHeroes[r] == CurrentHeroIndex;
-  if (ready) {
+  if (!ready || !hero) {
+    CompactReadyHeroes();
+    if (ReadyHeroes[0] >= 0) CurrentHeroIndex = ReadyHeroes[0];
+  } else if (!confirmed) {
+    // A cancelled target choice goes back to the commands; the hero stays ready.
+    BeginHeroInput(CurrentHeroIndex);
+    CommandWindow.SetFocused(true);
+    return;
+  } else {
     LastTargetMode = hero->Action.TargetMode;
     LastTargetIndex = hero->Action.TargetIndex;
     LastActorId = hero->Id();
     hero->LastCommand = command;
     ConfirmHeroAction(CurrentHeroIndex);
-  } else {
-    CompactReadyHeroes();
   }
   EnterGaugePhase();
 }
@@ -589,7 +820,7 @@ void TLcfBattleScene::ConfirmHeroAction(int position) {
   const TQueued entry{true, hero->Id(), 0};
   if (!noTarget && !Queued(entry)) ActionQueue.push_back(entry);
   if (hero->Action.Kind == TLcfgUnitActItem::kAuto) hero->ChooseAction();
-  CommandOpen = false;
+  CommandWindow.SetActive(false);
   for (int r = 0; r < kReadySlots - 1; ++r)
     if (ReadyHeroes[r] == position) {
       for (int q = r; q < kReadySlots - 1; ++q)
@@ -599,6 +830,11 @@ void TLcfBattleScene::ConfirmHeroAction(int position) {
       hero->ActionPending = 1;
       break;
     }
+  ReArmPages();
+}
+
+void TLcfBattleScene::ReArmPages() {
+  std::fill(Events.PageFlags.begin(), Events.PageFlags.end(), 0);
 }
 
 void TLcfBattleScene::GiveMonsterTurn(int slot) {
@@ -611,13 +847,17 @@ void TLcfBattleScene::GiveMonsterTurn(int slot) {
     if (!Queued(entry)) ActionQueue.push_back(entry);
     monster->ChooseAction();
   }
+  ReArmPages();
 }
 
 void TLcfBattleScene::ProcessQueue() {
   if (VictoryPending || DefeatPending || ActionQueue.empty()) return;
   const TQueued head = ActionQueue.front();
+  RunBattleEvents(Battler(head), 1);
+  if (ActionQueue.empty() || !(ActionQueue.front() == head)) return;
   if (!StartAction(head)) return;
   if (!head.hero) {
+    RunBattleEvents(Battler(head), 2);
     if (TLcfgMonsterItem* monster = GameMonsters->MonsterAt(head.slot)) {
       if (monster->Action.Basic != TLcfgUnitActItem::kDefend)
         monster->Action.Kind = TLcfgUnitActItem::kNone;
@@ -632,6 +872,29 @@ void TLcfBattleScene::ProcessQueue() {
   }
   if (!ActionQueue.empty() && ActionQueue.front() == head) ActionQueue.erase(ActionQueue.begin());
   CheckBattleOver();
+}
+
+TLcfgUnitItem* TLcfBattleScene::Battler(const TQueued& entry) const {
+  if (entry.hero) return HeroAt(PositionOf(entry.heroId));
+  return GameMonsters ? GameMonsters->MonsterAt(entry.slot) : nullptr;
+}
+
+void TLcfBattleScene::RunBattleEvents(TLcfgUnitItem* unit, int mode) {
+  if (mode == 2 && ((MessageWindow.IsReady()) || PageRunning() || Events.IsWaiting() ||
+                    (GameMessage && GameMessage->IsReady())))
+    return;
+  CheckBattleOver();
+  for (;;) {
+    while (PageRunning()) {
+      StepFrame();
+      if (PageRunning()) ShowFrame();
+    }
+    if (GameSystem->Scene == kSceneGameOver) throw ELcfBattleEnd();
+    CheckBattleOver();
+    if (!StartNextPage || !StartNextPage(Setup.GroupId, mode, unit)) return;
+    // A started page runs from the next frame, waits included.
+    RunEvents = true;
+  }
 }
 
 TLcfgUnitItem* TLcfBattleScene::ResolveTarget(TLcfgUnitItem& actor) {
@@ -818,6 +1081,7 @@ void TLcfBattleScene::CheckBattleOver() {
   if (GameMonsters->AliveCount() == 0) {
     VictoryPending = true;
     EndCountdown = kEndCountdown;
+    MonsterWindow.RefreshList();
   }
 }
 
@@ -944,78 +1208,80 @@ void TLcfBattleScene::FinishBattle(int result) {
 
 void TLcfBattleScene::DrawWindows(TOrvaneBoard& board) {
   if (!GameSystem || !GameSystem->Graphic) return;
-  // Status rows: name and HP of each member, the gauge as a bar beside them.
-  const int layout = Layout();
-  const int statusX = layout == 0 ? 0 : 76;
-  status_.Setup(statusX, 160, 320 - statusX, 80, false);
-  for (int i = 0; i < PartyCount(); ++i) {
-    TLcfgPlayerItem& hero = *HeroAt(i);
-    std::string name;
-    hero.GetName(name);
-    const int y = 8 + 16 * i;
-    const int color = hero.Hp == 0 ? 5 : (i == CurrentHeroIndex && State == kHeroInput ? 2 : 0);
-    status_.DrawText(8, y, name, color, true);
-    status_.DrawText(104, y, std::to_string(hero.Hp), 0, true);
+  StatusWindow.Draw(board);
+  PartyWindow.Draw(board);
+  TargetWindow.Draw(board);
+  MonsterWindow.Draw(board);
+  const TLcfgPlayerItem* cursorHero = HeroAt(StatusWindow.Index);
+  if (!(BattleLayout() == 2 && cursorHero && cursorHero->AutoBattleNow)) CommandWindow.Draw(board);
+  if (!(TargetSelecting && MonsterWindow.SelectedHasConditions())) MessageWindow.Draw(board);
+  if (GameMessage && GameMessage->IsVisible()) GameMessage->Draw(board);
+  if (!TargetSelecting) return;
+  MonsterWindow.DrawConditions(board);
+  // No cursor while nothing is left to choose.
+  if (const TLcfgMonsterItem* m = GameMonsters->MonsterAt(MonsterWindow.SelectedSlot())) {
+    TargetCursorX = m->X + m->HalfWidth();
+    TargetCursorY = m->Y;
+    GameSystem->Graphic->DrawBattleCursorA(board, TargetCursorX, TargetCursorY,
+                                           MonsterWindow.TickCount);
   }
-  status_.Draw(board);
-  for (int i = 0; i < PartyCount(); ++i) {
-    const TLcfgPlayerItem& hero = *HeroAt(i);
-    const int fill =
-        static_cast<int>(int64_t{std::clamp(hero.Gauge, 0, GaugeMax)} * 60 / std::max(GaugeMax, 1));
-    const int x = statusX + 320 - statusX - 72, y = 160 + 12 + 16 * i;
-    board.FillRect(TRect{x, y, x + 60, y + 6}, 32, 32, 32);
-    board.FillRect(TRect{x, y, x + fill, y + 6}, 64, 200, 64);
+}
+
+void TLcfBattleScene::DrawBackdrop(TOrvaneBoard& board, int shakeX, int shakeY) {
+  if (!Layered) {
+    if (BackdropSheet.Width() == 0) return;
+    if (GameScreen) GameScreen->ApplyTo(BackdropSheet);
+    board.Draw(shakeX, shakeY, BackdropSheet,
+               TRect::Sized(0, 0, std::min(BackdropSheet.Width(), 320), BackdropSheet.Height()));
+    return;
   }
-  if (PartyOpen && State == kPartyCommand && layout != 0) {
-    party_.Setup(0, 160, 76, 80, false);
-    for (int r = 0; r < 3; ++r) {
-      const int color = r == 2 && !EscapeAllowedNow() ? 3 : (r == PartyCursor ? 2 : 0);
-      party_.DrawText(8, 8 + 16 * r, Word(kWordFight + r), color, true);
-    }
-    party_.Draw(board);
+  for (TLcfgPanorama* layer : {&BackdropLayer1, &BackdropLayer2}) {
+    if (layer == &BackdropLayer2 && !Layer2Shown) break;
+    if (layer->Sheet().Width() == 0) continue;
+    if (GameScreen) GameScreen->ApplyTo(layer->Sheet());
+    for (int y = -1; y <= 15; ++y)
+      for (int x = -1; x <= 20; ++x)
+        layer->DrawCell(board, x, y, shakeY, shakeX);
   }
-  if (CommandOpen && State == kHeroInput)
-    if (TLcfgPlayerItem* hero = HeroAt(CurrentHeroIndex)) {
-      command_.Setup(layout == 0 ? 16 : 244, 160, 76, 80, false);
-      int rows = 0;
-      for (; rows < 6 && hero->BattleCommandAt(rows) > 0; ++rows) {
-        const TLcfBattleCMDItem* cmd =
-            DataBase->Battle.Commands.FindItem(hero->BattleCommandAt(rows));
-        command_.DrawText(8, 8 + 16 * rows, cmd ? cmd->Name : std::string(),
-                          rows == CommandCursor ? 2 : 0, true);
-      }
-      command_.Draw(board);
+}
+
+void TLcfBattleScene::DrawBattlers(TOrvaneBoard& board, int shakeX, int shakeY) {
+  struct TOrder {
+    int index, key;
+    bool hero;
+  };
+  std::vector<TOrder> order;
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    if (GameMonsters->ItemAt(i)->IsVisible())
+      order.push_back({i, GameMonsters->ItemAt(i)->DrawOrderKey(), false});
+  for (int i = 0; i < PartyCount(); ++i)
+    order.push_back({HeroAt(i)->Id(), HeroAt(i)->Y + 24, true});
+  // Equal keys: the larger index is drawn first.
+  std::stable_sort(order.begin(), order.end(), [](const TOrder& a, const TOrder& b) {
+    return a.key != b.key ? a.key < b.key : a.index > b.index;
+  });
+  for (const TOrder& o : order) {
+    if (o.hero) {
+      if (TLcfgPlayerItem* hero = HeroAt(PositionOf(o.index)))
+        hero->DrawBattler(board, shakeX, shakeY);
+    } else {
+      GameMonsters->ItemAt(o.index)->DrawMonster(board, shakeX, shakeY);
     }
-  if (TargetCursor >= 0)
-    if (TLcfgMonsterItem* m = GameMonsters->MonsterAt(TargetCursor); m && m->IsAlive()) {
-      const int top = m->Y - m->HalfHeight() - 8;
-      board.FillRect(TRect{m->X - 4, top, m->X + 4, top + 6}, 255, 255, 255);
-    }
-  if (MessageShown) {
-    message_.Setup(0, 0, 320, 80, false);
-    for (int l = 0; l < 4; ++l)
-      message_.DrawText(8, 8 + 16 * l, MessageLines[l], 0, true);
-    message_.Draw(board);
+  }
+  for (const TOrder& o : order) {
+    TLcfgUnitItem* unit = o.hero ? static_cast<TLcfgUnitItem*>(HeroAt(PositionOf(o.index)))
+                                 : GameMonsters->ItemAt(o.index);
+    if (unit) unit->DrawPopup(board, shakeX, shakeY);
   }
 }
 
 void TLcfBattleScene::Draw() {
   TOrvaneBoard& board = GameDraw->Board();
   board.FillRect(board.BoundsRect(), 0, 0, 0);
-  if (BackdropSheet.Width() > 0) {
-    if (GameScreen) GameScreen->ApplyTo(BackdropSheet);
-    board.Draw(0, 0, BackdropSheet, BackdropSheet.BoundsRect());
-  }
   const int sx = GameScreen ? GameScreen->ShakeX : 0, sy = GameScreen ? GameScreen->ShakeY : 0;
-  GameMonsters->DrawAll(board, sx, sy);
-  for (int i = 0; i < PartyCount(); ++i)
-    HeroAt(i)->DrawBattler(board, sx, sy);
-  for (int i = 0; i < GameMonsters->Count(); ++i)
-    GameMonsters->ItemAt(i)->DrawPopup(board, sx, sy);
-  for (int i = 0; i < PartyCount(); ++i)
-    HeroAt(i)->DrawPopup(board, sx, sy);
+  DrawBackdrop(board, sx, sy);
+  DrawBattlers(board, sx, sy);
   DrawWindows(board);
-  if (GameMessage && GameMessage->IsVisible()) GameMessage->Draw(board);
 }
 
 void TLcfBattleScene::RegisterDump() {
@@ -1045,6 +1311,31 @@ void TLcfBattleScene::RegisterDump() {
     j["LastTargetIndex"] = LastTargetIndex;
     j["LastActorId"] = LastActorId;
     j["CurrentHeroIndex"] = CurrentHeroIndex;
+    j["TargetSelecting"] = TargetSelecting;
+    j["PageRunning"] = PageRunning();
+    j["Layered"] = Layered;
+    nlohmann::json windows;
+    auto place = [&](const char* name, const TLcfWindow& w) {
+      windows[name] = {{"visible", w.IsVisible()},
+                       {"X", w.X},
+                       {"Y", w.Y},
+                       {"Width", w.Width},
+                       {"Height", w.Height},
+                       {"Index", w.Index},
+                       {"Active", w.Active},
+                       {"Focused", w.Focused}};
+    };
+    place("status", StatusWindow);
+    place("target", TargetWindow);
+    place("party", PartyWindow);
+    place("command", CommandWindow);
+    place("monster", MonsterWindow);
+    place("message", MessageWindow);
+    windows["message"]["Lines"] = MessageWindow.Lines;
+    windows["monster"]["SlotList"] = MonsterWindow.SlotList;
+    windows["command"]["HeroId"] = CommandWindow.HeroId;
+    windows["status"]["CancelRequest"] = StatusWindow.CancelRequest;
+    j["windows"] = windows;
     j["BattleTurn"] = GamePartyInfo ? GamePartyInfo->BattleTurn : 0;
     j["lastResult"] = LastResult;
     j["battleCount"] = BattleCount;

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleWindows.h"
 #include "graphics/GameWindows.h"
+#include "graphics/LGD_Panorama.h"
 #include "graphics/MessageWindow.h"
 #include "graphics/OrvaneSheet.h"
+#include "interpreter/LGD_Scripter.h"
 #include "shell/LS_Base.h"
 
 namespace velkor {
@@ -63,6 +66,24 @@ class TLcfBattleScene : public TLcfScene {
   uint8_t State = 0;
   bool Started = false;
   TOrvaneSheet BackdropSheet;
+  // A terrain with its own battle background scrolls one or two layers instead.
+  TLcfgPanorama BackdropLayer1, BackdropLayer2;
+  bool Layered = false, Layer2Shown = false;
+
+  TLcfBattleStatusWindow StatusWindow, TargetWindow;
+  TLcfWindow PartyWindow;
+  TLcfCommandWindow2 CommandWindow;
+  TLcfBattleMonsterWindow MonsterWindow;
+  TLcfBattleMessageWindow MessageWindow;
+  bool TargetSelecting = false;
+  int32_t TargetCursorX = 0, TargetCursorY = 0;
+
+  // The interpreter of the troop's battle event pages.
+  TLcfgBattleScripter Events;
+  // Starts the next battle event page of the troop for the mode (1 before an action, 2 after a
+  // monster's action, 3 as the party command opens) and the battler, pushing its frame onto
+  // Events; true when a page started. Without it no page starts.
+  std::function<bool(int groupId, int mode, TLcfgUnitItem* unit)> StartNextPage;
   int32_t CurrentHeroIndex = -1;
   int32_t EscapeChance = 0;
   // Battlers by reference: a hero as "its party position", a monster by slot.
@@ -83,14 +104,6 @@ class TLcfBattleScene : public TLcfScene {
   bool RunEvents = false;
   bool MonstersMayAct = true;
   bool Hold = false;
-  int32_t PartyCursor = 0;    // the party command's row
-  int32_t CommandCursor = 0;  // the hero command's row
-  int32_t TargetCursor = -1;  // the monster slot being chosen, -1 none
-  bool CommandOpen = false;
-  bool PartyOpen = false;  // the party command window is shown
-  std::array<std::string, 4> MessageLines;
-  bool MessageShown = false;
-  int32_t StatusTick = 0;
   int32_t IdleFrames = 0;
   // Survive the reset: the last result and how many battles ran.
   int32_t LastResult = -1;
@@ -106,11 +119,20 @@ class TLcfBattleScene : public TLcfScene {
   void LoadBackdrop();
   void OpenPartyCommand();
   void EnterGaugePhase();
+  void PreviewCommands();
   void BeginHeroInput(int position);
   void ConfirmHeroAction(int position);
   void GiveMonsterTurn(int slot);
   void ProcessQueue();
   bool StartAction(const TQueued& entry);
+  // Starts pages until none starts, running frames while one runs; mode as StartNextPage's.
+  void RunBattleEvents(TLcfgUnitItem* unit, int mode);
+  bool PageRunning() const { return Events.IsRunning(); }
+  // The windows' slides between the party command and the gauge phase (layouts 1 and 2).
+  void SlideOut();
+  void SlideIn();
+  // The monster target choice of the current hero: true when one was taken.
+  bool ChooseMonsterTarget();
   void CheckBattleOver();
   void Victory();
   void Defeat();
@@ -145,11 +167,24 @@ class TLcfBattleScene : public TLcfScene {
   // writes the set-up here and answers true.
   std::function<bool(TBattleSceneSetup&)> TakeSetup;
 
-  // A nested frame: input, the shared update, drawing. Tests replace it.
+  // A nested frame's input and shared update (drawing follows unless this is set). Tests
+  // replace it.
   std::function<void()> NestedFrame;
+
+  // The first ready hero that acts without input (auto battle or attacking at random), or -1.
+  int FirstAutoReadyHero() const;
 
  private:
   void RunFrame();
+  void StepFrame();
+  void ShowFrame();
+  void OpenPartyRows();
+  void TakeHero(int position);
+  void HeroDecided();
+  void FinishHeroInput(bool confirmed, int command);
+  TLcfgUnitItem* Battler(const TQueued& entry) const;
+  // A counted turn lets every battle event page start again.
+  void ReArmPages();
   int Formation() const;
   void CarryOut(TLcfgUnitItem& actor);
   void Attack(TLcfgUnitItem& actor, TLcfgUnitItem& target);
@@ -158,10 +193,12 @@ class TLcfBattleScene : public TLcfScene {
   void HideMessage();
   void ShowMessagePool();
   void TickAllConditions();
+  void DrawBackdrop(TOrvaneBoard& board, int shakeX, int shakeY);
+  void DrawBattlers(TOrvaneBoard& board, int shakeX, int shakeY);
   void DrawWindows(TOrvaneBoard& board);
   void RegisterDump();
 
-  TLcfWindow status_, party_, command_, message_;
+  bool inCommandInput_ = false;
 };
 
 extern TLcfBattleScene* BattleScene;

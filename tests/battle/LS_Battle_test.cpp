@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/LGD_Monster.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/MultiInput.h"
 #include "support/HeroWorld.h"
 #include "support/ScriptedRandom.h"
+#include "support/WindowFixture.h"
 
 namespace velkor::testing {
 namespace {
@@ -13,8 +16,13 @@ namespace {
 // hero world's database; nested frames only run the shared update and are counted.
 class BattleSceneTest : public ::testing::Test {
  protected:
-  BattleSceneTest() : savedMonsters_(GameMonsters) {
+  BattleSceneTest() : savedMonsters_(GameMonsters), savedInput_(GameInput) {
     GameMonsters = &monsters;
+    GameInput = &input;
+    // The battle's windows draw with a system graphic of their own.
+    world.system.Graphic = std::make_unique<TLcfSystemGraphic>();
+    CraftSystemSheet(world.system.Graphic->SystemSheet);
+    world.system.Graphic->GlyphSource = &FakeGlyphs::Mask;
     world.db.Vocabulary.Text(2) = "First strike!";
     world.db.Vocabulary.Text(4) = "No way out!";
     world.db.Vocabulary.Text(38) = " appeared!";
@@ -26,7 +34,18 @@ class BattleSceneTest : public ::testing::Test {
     };
     world.system.Scene = 2;
   }
-  ~BattleSceneTest() override { GameMonsters = savedMonsters_; }
+  ~BattleSceneTest() override {
+    GameMonsters = savedMonsters_;
+    GameInput = savedInput_;
+  }
+
+  // The keys of the next frame: pressed and repeated at once, as a first press is.
+  void Press(std::initializer_list<int> buttons) {
+    uint32_t bits = 0;
+    for (int b : buttons)
+      bits |= ButtonBit(b);
+    input.Pressed = input.Repeated = input.Held = bits;
+  }
 
   TLcfMonsterItem& Monster(int id, int hp, int agility) {
     TLcfMonsterItem& m = *world.db.Monster.ItemById(id);
@@ -65,6 +84,8 @@ class BattleSceneTest : public ::testing::Test {
   }
 
   HeroWorld world;
+  platform::HeadlessPlatform platform;
+  TMultiInput input{platform};
   TLcfgMonster monsters;
   TLcfBattleScene scene;
   int frames = 0;
@@ -72,6 +93,7 @@ class BattleSceneTest : public ::testing::Test {
 
  private:
   TLcfgMonster* savedMonsters_;
+  TMultiInput* savedInput_;
 };
 
 TEST(BattleEscapeChance, ComesFromTheAverageAgilities) {
