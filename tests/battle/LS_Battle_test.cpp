@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/LGD_Monster.h"
+#include "interpreter/ScriptWorld.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/Errors.h"
 #include "shell/MultiInput.h"
 #include "support/HeroWorld.h"
 #include "support/ScriptedRandom.h"
@@ -274,6 +276,249 @@ TEST_F(BattleSceneTest, AWholeFieldUnableToActStillMovesOn) {
   monsters.ItemAt(0)->Gauge = 0;  // no turn of its own to run the condition tick
   scene.EnterGaugePhase();
   EXPECT_EQ(RunUntilEnd(20000), kBattleWon);
+}
+
+// --- the battle windows ------------------------------------------------------------------------
+
+TEST(BattleStatusColors, FollowTheShareOfTheMaximumLeft) {
+  struct Row {
+    int value, max, hp, sp;
+  } rows[] = {
+      {0, 100, 5, 4},   // nothing left: red HP, SP at a quarter or below
+      {25, 100, 4, 4},  // exactly a quarter
+      {26, 100, 0, 0},  // above it
+      {1, 3, 0, 0},     // a quarter of 3 is 0: 1 is above it
+      {0, 0, 5, 0},     // no SP at all is never coloured
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(TLcfBattleStatusWindow::HpColor(r.value, r.max), r.hp) << r.value << "/" << r.max;
+    EXPECT_EQ(TLcfBattleStatusWindow::SpColor(r.value, r.max), r.sp) << r.value << "/" << r.max;
+  }
+}
+
+TEST_F(BattleSceneTest, TheStatusWindowSitsWhereTheLayoutPutsIt) {
+  struct Row {
+    int layout;
+    bool small;
+    int x, y, width, height, textTop, rowHeight;
+  } rows[] = {
+      {0, false, 104, 160, 216, 80, 8, 16},
+      {0, true, 104, 172, 216, 68, 2, 15},
+      {1, false, 76, 160, 244, 80, 8, 16},
+      {2, true, 76, 172, 244, 68, 2, 15},
+  };
+  for (const Row& r : rows) {
+    world.db.Battle.Layout = r.layout;
+    world.db.Battle.SmallWindows = r.small ? 1 : 0;
+    TLcfBattleStatusWindow w;
+    w.PlaceStatus();
+    EXPECT_EQ((std::array<int, 6>{w.X, w.Y, w.Width, w.Height, w.TextTop, w.TextRowHeight}),
+              (std::array<int, 6>{r.x, r.y, r.width, r.height, r.textTop, r.rowHeight}))
+        << "layout " << r.layout << (r.small ? " small" : "");
+    EXPECT_EQ(w.ItemCount, 2);  // Aren and Brin
+    w.PlaceStatus(0);
+    EXPECT_EQ(w.X, 0);
+  }
+}
+
+TEST_F(BattleSceneTest, TheStatusCursorOnlyStopsOnFullGauges) {
+  world.party.AddMember(3);
+  TLcfBattleStatusWindow w;
+  w.OwnInput = true;
+  w.PlaceStatus();
+  world.Hero(1).Gauge = GaugeMax;
+  world.Hero(2).Gauge = GaugeMax - 1;
+  world.Hero(3).Gauge = GaugeMax;
+  Press({ibDown});
+  w.CustomInput();
+  EXPECT_EQ(w.Index, 2);  // past Brin, one short of full
+  w.CustomInput();
+  EXPECT_EQ(w.Index, 0);  // wraps round
+  Press({ibUp});
+  w.CustomInput();
+  EXPECT_EQ(w.Index, 2);
+  world.Hero(1).Gauge = world.Hero(3).Gauge = 0;
+  w.CustomInput();
+  EXPECT_EQ(w.Index, 2);  // nobody ready: the cursor stays
+}
+
+TEST_F(BattleSceneTest, TheMonsterListHoldsTheLivingAndNothingAfterTheLastFalls) {
+  Monster(1, 30, 6);
+  Group(1, {1, 1, 1});
+  Start();
+  monsters.ItemAt(1)->LoseHp(1000, true);
+  TLcfBattleMonsterWindow& w = scene.MonsterWindow;
+  w.PlaceMonsters();
+  EXPECT_EQ(w.SlotList, (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(w.ItemCount, 2);
+  w.Index = 1;
+  EXPECT_EQ(w.SelectedSlot(), 2);
+  // While the player chooses the list is kept; unfocused it follows the fallen.
+  monsters.ItemAt(2)->LoseHp(1000, true);
+  w.RefreshList();
+  EXPECT_EQ(w.SlotList.size(), 2u);
+  w.SetFocused(false);
+  monsters.ItemAt(0)->LoseHp(1000, true);
+  w.RefreshList();
+  EXPECT_TRUE(w.SlotList.empty());
+  EXPECT_EQ(w.SelectedSlot(), -1);
+  EXPECT_FALSE(w.SelectedHasConditions());
+}
+
+TEST_F(BattleSceneTest, MessageLinesAreZeroToThreeInEveryBuild) {
+  TLcfBattleMessageWindow w;
+  w.OpenMessage();
+  EXPECT_EQ((std::array<int, 4>{w.X, w.Y, w.Width, w.Height}), (std::array<int, 4>{0, 0, 320, 32}));
+  w.SetLine(3, "last");
+  EXPECT_EQ(w.Lines[3], "last");
+  for (int bad : {-1, 4}) {
+    try {
+      w.SetLine(bad, "x");
+      ADD_FAILURE() << bad;
+    } catch (const EAssertionFailed& e) {
+      EXPECT_NE(std::string(e.what()).find("LS_Battle"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(BattleSceneTest, TheCommandListEndsWithTheRowChange) {
+  TLcfCommandWindow2 w;
+  w.SetupFor(1, 244, 160);  // Aren has commands 1..4
+  EXPECT_EQ(w.CommandRows(), 4);
+  EXPECT_EQ(w.ItemCount, 5);
+  EXPECT_EQ((std::array<int, 4>{w.X, w.Y, w.Width, w.Height}),
+            (std::array<int, 4>{244, 160, 76, 80}));
+  world.db.Battle.SmallWindows = 1;
+  w.SetupFor(1, 0, 80);
+  EXPECT_EQ((std::array<int, 4>{w.X, w.Y, w.Width, w.Height}), (std::array<int, 4>{0, 92, 76, 68}));
+}
+
+// In layout 1 a ready hero waits at the status cursor until the decision key takes him; a
+// cancelled target choice leaves him ready with his commands open.
+TEST_F(BattleSceneTest, LayoutOneTakesTheHeroAtTheCursorAndACancelledTargetKeepsHimReady) {
+  world.db.Battle.Layout = 1;
+  world.db.Battle.Commands.ItemById(1)->Type = 0;  // attack
+  Monster(1, 30, 6);
+  Group(1, {1});
+  Start();
+  scene.EnterGaugePhase();
+  world.Hero(1).Gauge = GaugeMax;
+  Press({});
+  scene.Update();  // ready, cursor on Aren, waiting for the key
+  EXPECT_EQ(scene.ReadyHeroes[0], 0);
+  EXPECT_EQ(scene.State, TLcfBattleScene::kGaugePhase);
+  EXPECT_TRUE(scene.StatusWindow.Focused);
+  Press({ibDecision});
+  scene.Update();
+  EXPECT_EQ(scene.State, TLcfBattleScene::kHeroInput);
+  EXPECT_TRUE(scene.CommandWindow.Focused);
+  EXPECT_EQ(scene.CommandWindow.HeroId, 1);
+  // Attack opens the target choice, whose first frame cancels.
+  scene.NestedFrame = [this] {
+    ++frames;
+    Press({ibCancel});
+    scene.CommonUpdate();
+  };
+  Press({ibDecision});
+  scene.CommonUpdate();
+  EXPECT_FALSE(scene.TargetSelecting);
+  EXPECT_EQ(scene.ReadyHeroes[0], 0);
+  EXPECT_TRUE(scene.ActionQueue.empty());
+  EXPECT_EQ(scene.State, TLcfBattleScene::kHeroInput);
+  EXPECT_TRUE(scene.CommandWindow.Focused);
+}
+
+// --- battle event pages ------------------------------------------------------------------------
+
+// Probe pages: each start pushes a page that waits some frames and then ends.
+class BattleEventTest : public BattleSceneTest {
+ protected:
+  BattleEventTest() : savedWorld_(ScriptWorld) {
+    ScriptWorld = &scriptWorld;
+    Monster(1, 30, 6);
+    Group(1, {1});
+  }
+  ~BattleEventTest() override { ScriptWorld = savedWorld_; }
+
+  // Pages that wait the given frames, started in turn; a hang ends at the frame cap.
+  void Pages(std::vector<int> waits) {
+    scene.StartNextPage = [this, waits](int, int mode, TLcfgUnitItem*) {
+      modes.push_back(mode);
+      if (started >= waits.size()) return false;
+      scene.Events.PushFrame(std::make_shared<TLcfEventScriptList>(), 0);
+      scene.Events.WaitFrames = waits[started++];
+      return true;
+    };
+    scene.NestedFrame = [this] {
+      if (++frames > 1000) throw std::runtime_error("the battle hangs");
+      scene.CommonUpdate();
+    };
+  }
+
+  TEmptyScriptWorld scriptWorld;
+  size_t started = 0;
+  std::vector<int> modes;
+
+ private:
+  TScriptWorld* savedWorld_;
+};
+
+TEST_F(BattleEventTest, APageWaitingThreeFramesRunsToItsEnd) {
+  Start();
+  Pages({3});
+  frames = 0;
+  modes.clear();
+  scene.RunBattleEvents(nullptr, 1);
+  // Three frames of waiting, the fourth runs the page off its end; then no page starts.
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(modes, (std::vector<int>{1, 1}));
+  EXPECT_FALSE(scene.PageRunning());
+  EXPECT_FALSE(scene.RunEvents);
+}
+
+TEST_F(BattleEventTest, TwoPagesStartInOneCall) {
+  Start();
+  Pages({2, 5});
+  frames = 0;
+  modes.clear();
+  scene.RunBattleEvents(nullptr, 3);
+  EXPECT_EQ(frames, 3 + 6);
+  EXPECT_EQ(modes, (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(started, 2u);
+}
+
+TEST_F(BattleEventTest, ThePartyCommandStartsItsPagesAndAWaitingPageNeverFreezesTheBattle) {
+  Pages({30});
+  Start();  // the party command opens with mode 3
+  EXPECT_EQ(modes.front(), 3);
+  EXPECT_EQ(started, 1u);
+  EXPECT_FALSE(scene.PageRunning());
+  // A page that is still waiting when a frame ends keeps the events running.
+  scene.StartNextPage = nullptr;
+  scene.Events.PushFrame(std::make_shared<TLcfEventScriptList>(), 0);
+  scene.Events.WaitFrames = 2;
+  scene.RunEvents = true;
+  scene.CommonUpdate();
+  EXPECT_TRUE(scene.RunEvents);
+  scene.CommonUpdate();
+  EXPECT_TRUE(scene.RunEvents);
+  scene.CommonUpdate();
+  EXPECT_FALSE(scene.PageRunning());
+  EXPECT_FALSE(scene.RunEvents);
+}
+
+TEST_F(BattleEventTest, CountedTurnsLetPagesStartAgain) {
+  Start();
+  scene.Events.SetPageCount(3);
+  scene.Events.PageFlags = {1, 0, 1};
+  scene.GiveMonsterTurn(0);
+  EXPECT_EQ(scene.Events.PageFlags, (std::vector<uint8_t>{0, 0, 0}));
+  scene.Events.PageFlags = {0, 1, 0};
+  scene.ReadyHeroes[0] = 0;
+  world.Hero(1).Action.Kind = TLcfgUnitActItem::kBasic;
+  world.Hero(1).Action.Basic = TLcfgUnitActItem::kDefend;
+  scene.ConfirmHeroAction(0);
+  EXPECT_EQ(scene.Events.PageFlags, (std::vector<uint8_t>{0, 0, 0}));
 }
 
 }  // namespace
