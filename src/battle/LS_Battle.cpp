@@ -28,12 +28,12 @@ TLcfBattleScene* BattleScene = nullptr;
 
 namespace {
 
-constexpr int kSceneMap = 0, kSceneBattle = 2, kSceneGameOver = 7;
+constexpr int kSceneMap = 0, kSceneGameOver = 7;
 // Vocabulary chunks the flow shows.
 constexpr int kWordFirstStrike = 2, kWordEscapeFailed = 4, kWordVictory = 5, kWordDefeat = 6,
               kWordExpGained = 7, kWordGoldFound1 = 8, kWordGoldFound2 = 9, kWordItemFound = 10,
-              kWordAppeared = 38, kWordMoneyUnit = 95, kWordFight = 101, kWordAuto = 102,
-              kWordEscape = 103;
+              kWordAppeared = 38, kWordMoneyUnit = 95,
+              kWordFight = 101;  // auto and escape follow it
 
 const std::string& Word(int chunk) {
   static const std::string empty;

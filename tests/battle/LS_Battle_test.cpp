@@ -428,6 +428,43 @@ TEST_F(BattleSceneTest, LayoutOneTakesTheHeroAtTheCursorAndACancelledTargetKeeps
   EXPECT_TRUE(scene.CommandWindow.Focused);
 }
 
+TEST_F(BattleSceneTest, ATerrainWithItsOwnBackgroundScrollsItsLayers) {
+  Monster(1, 30, 6);
+  Group(1, {1});
+  TLcfGroundItem& cave = *world.db.Ground.ItemById(5);
+  cave.BackdropKind = 1;
+  cave.Layer1.ScrollH = 1;
+  cave.Layer1.SpeedH = 3;
+  cave.Layer2Used = 1;
+  cave.Layer2.ScrollV = 1;
+  cave.Layer2.SpeedV = -2;
+  TLcfGroundItem& plain = *world.db.Ground.ItemById(6);
+  plain.BackdropKind = 0;
+  struct Row {
+    int terrain;
+    bool layered, second;
+  } rows[] = {{5, true, true}, {6, false, false}, {0, false, false}};
+  for (const Row& r : rows) {
+    scene.Setup = TBattleSceneSetup{};
+    scene.Setup.GroupId = 1;
+    scene.Setup.TerrainId = r.terrain;
+    scene.StartSequence();
+    EXPECT_EQ(scene.Layered, r.layered) << r.terrain;
+    EXPECT_EQ(scene.Layer2Shown, r.second) << r.terrain;
+  }
+  scene.Setup.TerrainId = 5;
+  scene.StartSequence();
+  const TPanoramaSettings& one = scene.BackdropLayer1.Settings;
+  EXPECT_TRUE(one.LoopX && one.AutoX);
+  EXPECT_FALSE(one.LoopY || one.AutoY);
+  EXPECT_EQ(one.SpeedX, 3);
+  const TPanoramaSettings& two = scene.BackdropLayer2.Settings;
+  EXPECT_TRUE(two.LoopY && two.AutoY && two.Transparent);
+  EXPECT_EQ(two.SpeedY, -2);
+  // Unnamed pictures are black panoramas of one cell.
+  EXPECT_GT(scene.BackdropLayer1.Sheet().Width(), 0);
+}
+
 // --- battle event pages ------------------------------------------------------------------------
 
 // Probe pages: each start pushes a page that waits some frames and then ends.

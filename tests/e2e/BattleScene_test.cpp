@@ -22,9 +22,13 @@ TEST(BattleScene, TheScriptedTestBattleIsWonAndEndsByItself) {
       std::string(VELKOR_EXE) + " --headless --mute --game " + std::string(VELKOR_BINARY_DIR) +
       "/games/demo --seed 3 --frames 3000 --input " + std::string(VELKOR_SOURCE_DIR) +
       "/tests/e2e/input/battle_return.txt --screenshot 140:" + out.dir() +
-      "party.png --dump-state end:" + out.dir() + "end.json BattleTest HideTitle Window 1 0 0 0";
+      "party.png --screenshot 326:" + out.dir() + "commands.png --screenshot 334:" + out.dir() +
+      "target.png --dump-state end:" + out.dir() + "end.json BattleTest HideTitle Window 1 0 0 0";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ExpectPicture(out.dir() + "party.png", "battle_party_command.png");
+  // Aren's gauge filled and the key took him: his commands, then the first Slime as target.
+  ExpectPicture(out.dir() + "commands.png", "battle_commands.png");
+  ExpectPicture(out.dir() + "target.png", "battle_target.png");
 
   const nlohmann::json end = nlohmann::json::parse(ReadText(out.dir() + "end.json"));
   EXPECT_LT(end["frame"]["tick"].get<int>(), 3000) << "the battle test ends the run itself";
