@@ -32,7 +32,7 @@ constexpr int kSceneMap = 0, kSceneGameOver = 7;
 // Vocabulary chunks the flow shows.
 constexpr int kWordFirstStrike = 2, kWordEscapeFailed = 4, kWordVictory = 5, kWordDefeat = 6,
               kWordExpGained = 7, kWordGoldFound1 = 8, kWordGoldFound2 = 9, kWordItemFound = 10,
-              kWordAppeared = 38, kWordMoneyUnit = 95,
+              kWordAppeared = 38, kWordMiss = 39, kWordMoneyUnit = 95,
               kWordFight = 101;  // auto and escape follow it
 
 const std::string& Word(int chunk) {
@@ -897,25 +897,31 @@ void TLcfBattleScene::RunBattleEvents(TLcfgUnitItem* unit, int mode) {
   }
 }
 
-TLcfgUnitItem* TLcfBattleScene::ResolveTarget(TLcfgUnitItem& actor) {
+TLcfgUnitItem* TLcfBattleScene::SingleTarget(const TLcfgUnitItem& actor) const {
   const TLcfgUnitActItem& a = actor.Action;
-  if (a.TargetMode == TLcfgUnitActItem::kOneHero) {
-    TLcfgPlayerItem* hero = HeroAt(a.TargetIndex);
-    if (hero && hero->IsAlive()) return hero;
-  } else if (a.TargetMode == TLcfgUnitActItem::kOneMonster) {
-    TLcfgMonsterItem* monster = GameMonsters->MonsterAt(a.TargetIndex);
-    if (monster && monster->IsAlive()) return monster;
-  }
-  // The chosen target fell (or the position left the party): the first living one of that side.
-  const bool heroes = actor.IsMonster() ? !actor.AttacksOwnSideAtRandom() : false;
-  if (heroes) {
-    for (int i = 0; i < PartyCount(); ++i)
-      if (HeroAt(i)->IsAlive()) return HeroAt(i);
-  } else {
-    for (int i = 0; i < GameMonsters->Count(); ++i)
-      if (GameMonsters->ItemAt(i)->IsAlive()) return GameMonsters->ItemAt(i);
-  }
+  if (a.TargetMode == TLcfgUnitActItem::kOneHero) return HeroAt(a.TargetIndex);
+  if (a.TargetMode == TLcfgUnitActItem::kOneMonster) return GameMonsters->MonsterAt(a.TargetIndex);
   return nullptr;
+}
+
+bool TLcfBattleScene::ResolveTarget(TLcfgUnitItem& actor) {
+  TLcfgUnitActItem& a = actor.Action;
+  if (a.TargetMode != TLcfgUnitActItem::kOneHero && a.TargetMode != TLcfgUnitActItem::kOneMonster)
+    return true;
+  // A position outside the party is not alive either.
+  const TLcfgUnitItem* target = SingleTarget(actor);
+  if (target && target->IsAlive()) return true;
+  const bool heroes = a.TargetMode == TLcfgUnitActItem::kOneHero;
+  const int count = heroes ? PartyCount() : GameMonsters->Count();
+  for (int i = 0; i < count; ++i) {
+    const TLcfgUnitItem* u = heroes ? static_cast<TLcfgUnitItem*>(HeroAt(i))
+                                    : static_cast<TLcfgUnitItem*>(GameMonsters->ItemAt(i));
+    if (u && u->IsAlive()) {
+      a.TargetIndex = i;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TLcfBattleScene::StartAction(const TQueued& entry) {
@@ -973,7 +979,7 @@ bool TLcfBattleScene::StartAction(const TQueued& entry) {
     return true;
   }
   if (actor->IsHero()) actor->ActionPending = 2;
-  CarryOut(*actor);
+  DoBasicAction(*actor);
   Setup.PartyFirstStrike = false;
   if (actor->Action.SwitchOnId > 0) GameSystem->SetSwitch(actor->Action.SwitchOnId, true);
   if (actor->Action.SwitchOffId > 0) GameSystem->SetSwitch(actor->Action.SwitchOffId, false);
@@ -981,83 +987,327 @@ bool TLcfBattleScene::StartAction(const TQueued& entry) {
   return true;
 }
 
-void TLcfBattleScene::Attack(TLcfgUnitItem& actor, TLcfgUnitItem& target) {
-  std::string name, targetName;
-  actor.GetName(name);
-  target.GetName(targetName);
-  // The draws are made on every attack that reaches them, even at chance 0: replays rely on
-  // the number of draws.
-  const int64_t hit = int64_t{actor.HitRate()} * target.ConditionHitRate();
-  const bool missed = target.CanAct() && Random(10000) >= hit;
-  if (missed) {
-    GameSystem->PlaySystemSound(kSoundEvasion);
-    target.ShowText("Miss");
-    return;
+void TLcfBattleScene::ClearResultLines() {
+  for (int i = std::clamp(MessageLineStart, 0, 4); i < 4; ++i)
+    MessageWindow.Lines[static_cast<size_t>(i)].clear();
+  if (MessageWindow.IsVisible()) MessageWindow.Refresh();
+}
+
+void TLcfBattleScene::ShowMiss(TLcfgUnitItem& target) {
+  ClearResultLines();
+  GameSystem->PlaySystemSound(kSoundEvasion);
+  target.ShowText(Word(kWordMiss));
+}
+
+int TLcfBattleScene::AnimationMirror(const TLcfgUnitItem& battler, bool heroSide) {
+  if (!DataBase || !DataBase->System.AnimationFollowsFacing) return 0;
+  return heroSide ? battler.Mirrored : 1 - battler.Mirrored;
+}
+
+bool TLcfBattleScene::NormalHit(TLcfgUnitItem& attacker, TLcfgUnitItem& target, bool hand) {
+  MessageLineStart = 1;
+  ClearResultLines();
+  if (target.HasConditionFlag36()) {
+    ShowMiss(target);
+    return false;
   }
-  int damage = actor.NormalAttackDamage(target);
+  // Chances are reals and compared as reals: no out-of-range value is ever made an integer.
+  double h =
+      100.0 - static_cast<double>(int64_t{attacker.HitRate()} * attacker.ConditionHitRate() / 100);
+  if (!attacker.WeaponIgnoresEvasion()) {
+    const int agility = attacker.EffectiveAgility();
+    const bool slow = hand ? attacker.HandAgility() < 1 : agility < 1;
+    const double a = slow ? 1.0 : std::max(agility, 1);
+    h *= (target.EffectiveAgility() / a - 1.0) * 0.5 + 1.0;
+    if (target.RaisedEvasion()) h += 25;
+    if (target.IsHero()) {
+      const int f = Formation(), row = static_cast<const TLcfgPlayerItem&>(target).Row;
+      if (((f == 0 || f == 1) && row == 1) || (f == 2 && row == 0) || f == 3) h += 25;
+    }
+  }
+  if (!target.CanAct()) h = 0;
+  // The miss and critical draws are made on every hit that reaches them, even at a chance of
+  // 0: replays rely on the number of draws.
+  if (Random(10000) < h * 100) {
+    ShowMiss(target);
+    return false;
+  }
+  double c = attacker.CriticalChance();
+  if (target.PreventsCriticals() || attacker.IsSameSide(target)) c = 0;
+  const bool critical = Random(10000) < c * 100;
+  if (critical && GameScreen) GameScreen->SetFlash(28, 28, 28, 20, 8, 0);
+  int64_t d = hand ? static_cast<TLcfgPlayerItem&>(attacker).HandAttackDamage(target)
+                   : attacker.NormalAttackDamage(target);
+  if (critical)
+    d *= 3;
+  else if (attacker.Charged)
+    d *= 2;
+  attacker.Charged = 0;
+  d = Vary(d);
+  DealDamage(target, d, 128, 10, 100);
+  if (!attacker.IsHero() || target.Hp == 0) return true;
+  // The weapon's conditions: inflicted, or cured by a weapon that reverses them.
+  const auto& hero = static_cast<const TLcfgPlayerItem&>(attacker);
+  const TLcfItemItem* weapon = hand ? hero.HandWeapon() : hero.EquippedItem(hero.FirstHand());
+  if (!weapon || !DataBase) return true;
+  for (int i = 1; i <= DataBase->Status.Count(); ++i) {
+    if (!weapon->Conditions.At(i) || weapon->ConditionChance <= 0) continue;
+    if (weapon->ForceConditions == 0) {
+      if (!target.HasCondition(i)) InflictCondition(target, i, weapon->ConditionChance);
+    } else if (target.HasCondition(i)) {
+      CureCondition(target, i, weapon->ConditionChance);
+    }
+  }
+  return true;
+}
+
+int64_t TLcfBattleScene::Vary(int64_t d) {
+  if (d <= 0) return d;
+  const int64_t m = std::max<int64_t>(1, d * 4 / 10);
+  return d + Random(static_cast<int>(std::min<int64_t>(m + 1, 1 << 30))) - m / 2;
+}
+
+bool TLcfBattleScene::DealDamage(TLcfgUnitItem& target, int64_t d, int popupTimer, int cureChance,
+                                 int hitPercent) {
+  if (Random(100) >= hitPercent) return false;
+  ClearResultLines();
   if (target.Action.Kind == TLcfgUnitActItem::kBasic &&
       target.Action.Basic == TLcfgUnitActItem::kDefend)
-    damage /= target.StrongDefense() ? 4 : 2;
-  damage = std::clamp(damage, 0, 9999);
-  target.LoseHp(damage, true);
-  target.ShowNumber(damage, 0);
+    d /= target.StrongDefense() ? 4 : 2;
+  d = std::min<int64_t>(d, 9999);
   if (target.IsMonster()) {
-    auto& monster = static_cast<TLcfgMonsterItem&>(target);
-    monster.StartBlink();
     GameSystem->PlaySystemSound(kSoundEnemyDamaged);
-    if (monster.Hp == 0) {
-      monster.StartFade();
-      GameSystem->PlaySystemSound(kSoundEnemyDefeated);
-    }
+    static_cast<TLcfgMonsterItem&>(target).StartBlink();
   } else {
-    target.StartShake(3, 4, 30);
+    if (d > 0) {
+      target.AnimationTick = 0;
+      target.StanceMotion = static_cast<uint8_t>(target.Motion);
+      target.Motion = 8;
+    }
     GameSystem->PlaySystemSound(kSoundAllyDamaged);
+  }
+  if (d >= 0) target.LoseHp(static_cast<int>(d), true);
+  target.PopupTimer = popupTimer;
+  if (d < 0 && Random(100) < hitPercent && target.Hp > 0)
+    target.GainHp(static_cast<int>(std::min<int64_t>(-d, 9999)));
+  if (target.Hp == 0)
+    KillEffect(target);
+  else if (Random(10) < cureChance)
+    CureByDamage(target);
+  return true;
+}
+
+bool TLcfBattleScene::InflictCondition(TLcfgUnitItem& target, int condition, int64_t chance) {
+  if (target.HasCondition(condition)) return true;
+  const TLcfStatusItem* record = DataBase ? DataBase->Status.FindItem(condition) : nullptr;
+  if (!record) return false;
+  const int rank = target.ConditionRank(condition);
+  if (rank >= 0 && rank <= 4) chance = chance * record->Rates[rank] / 100;
+  // 64 bits: a chance and a rate from the file multiply past 32.
+  if (Random(100) >= chance * (100 - int64_t{target.ArmorConditionGuard(condition)}) / 100)
+    return false;
+  target.AddCondition(condition);
+  if (!target.HasCondition(condition)) return false;
+  ClearResultLines();
+  if (target.Hp == 0) KillEffect(target);
+  return true;
+}
+
+bool TLcfBattleScene::CureCondition(TLcfgUnitItem& target, int condition, int64_t chance) {
+  // The draw comes before the test of the condition: replays rely on the number of draws.
+  if (Random(100) >= chance || !target.HasCondition(condition)) return false;
+  target.RemoveCondition(condition);
+  return true;
+}
+
+void TLcfBattleScene::KillEffect(TLcfgUnitItem& battler) {
+  if (battler.IsMonster()) {
+    GameSystem->PlaySystemSound(kSoundEnemyDefeated);
+    static_cast<TLcfgMonsterItem&>(battler).StartFade();
+  }
+  // A hero's dead pose follows from its conditions.
+}
+
+void TLcfBattleScene::CureByDamage(TLcfgUnitItem& battler) {
+  if (!DataBase) return;
+  for (int i = 1; i <= DataBase->Status.Count(); ++i) {
+    if (!battler.HasCondition(i)) continue;
+    const TLcfStatusItem* c = DataBase->Status.FindItem(i);
+    if (c && Random(100) < c->HitRemoveChance) battler.RemoveCondition(i);
   }
 }
 
-void TLcfBattleScene::CarryOut(TLcfgUnitItem& actor) {
+void TLcfBattleScene::MonsterWord(const char* word) {
+  SetLine(0, word);
+  BattleWait(10, 40);
+  HideMessage();
+}
+
+void TLcfBattleScene::MonsterAttackTarget(TLcfgMonsterItem& monster, TLcfgUnitItem& target,
+                                          int animationTarget) {
+  if (target.IsAlive()) NormalHit(monster, target, false);
+  if ((monster.WeaponDoubleAttack() || monster.Action.Basic == TLcfgUnitActItem::kDoubleAttack) &&
+      target.IsAlive() && monster.Action.Kind != TLcfgUnitActItem::kNone) {
+    WaitForAnimation(true);
+    GamePlayer->StartHeroAnimation(1, AnimationMirror(monster, false) != 0, animationTarget);
+    NormalHit(monster, target, false);
+  }
+}
+
+void TLcfBattleScene::WaitForAnimation(bool heroSide) {
+  for (int n = 0; n < kAnimationWaitLimit; ++n) {
+    const bool playing = heroSide ? GamePlayer->AnimationPlaying : GameMonsters->AnimationPlaying;
+    if (!playing) return;
+    RunFrame();
+  }
+}
+
+int TLcfBattleScene::StrikeTotal(const TLcfgPlayerItem& hero) {
+  int combo = 1;
+  const TLcfBattleCMDItem* command =
+      DataBase ? DataBase->Battle.Commands.FindItem(hero.ComboCommand) : nullptr;
+  if (hero.LastCommand == hero.ComboCommand && command && command->Type >= 0 && command->Type <= 2)
+    combo = hero.ComboCount;
+  // A combo count or hit number from the data that would make no strike still makes one.
+  combo = std::max(combo, 1);
+  const TLcfItemItem* weapon = hero.HandWeapon();
+  const TLcfCBADataItem* setting = weapon ? weapon->WeaponAnimations.FindItem(hero.Id()) : nullptr;
+  const int64_t hits = setting ? std::max(setting->Hits, 0) : 0;
+  int64_t total = combo * (hits + 1);
+  if (hero.WeaponDoubleAttack()) total *= 2;
+  return static_cast<int>(std::min<int64_t>(total, kStrikeLimit));
+}
+
+void TLcfBattleScene::StartAttack(TLcfgUnitItem& actor) {
+  if (!ResolveTarget(actor)) return;
+  TLcfgUnitActItem& a = actor.Action;
+  if (actor.IsHero()) {
+    // The strikes follow one another at the pace of the attack pose.
+    auto& hero = static_cast<TLcfgPlayerItem&>(actor);
+    hero.CurrentHand = hero.FirstHand();
+    const int total = StrikeTotal(hero);
+    for (int s = 0; s < total; ++s) {
+      if (!ResolveTarget(hero)) break;
+      if (a.TargetMode == TLcfgUnitActItem::kAllMonsters) {
+        for (int i = 0; i < GameMonsters->Count(); ++i)
+          if (GameMonsters->ItemAt(i)->IsAlive()) NormalHit(hero, *GameMonsters->ItemAt(i), true);
+      } else if (TLcfgUnitItem* target = SingleTarget(hero)) {
+        NormalHit(hero, *target, true);
+      }
+      BattleWait(kStrikeFrames, kStrikeFrames);
+      if (hero.Incapacitated()) break;
+    }
+    return;
+  }
+  auto& monster = static_cast<TLcfgMonsterItem&>(actor);
+  const int animationTarget = a.TargetMode == TLcfgUnitActItem::kOneHero     ? a.TargetIndex
+                              : a.TargetMode == TLcfgUnitActItem::kAllHeroes ? -1
+                                                                             : -2;
+  GameSystem->PlaySystemSound(kSoundEnemyAttack);
+  GamePlayer->StartHeroAnimation(1, AnimationMirror(monster, false) != 0, animationTarget);
+  switch (a.TargetMode) {
+    case TLcfgUnitActItem::kOneHero:
+      if (TLcfgUnitItem* target = SingleTarget(monster))
+        MonsterAttackTarget(monster, *target, animationTarget);
+      break;
+    case TLcfgUnitActItem::kAllHeroes:
+      for (int i = 0; i < PartyCount(); ++i)
+        MonsterAttackTarget(monster, *HeroAt(i), animationTarget);
+      break;
+    case TLcfgUnitActItem::kAllMonsters:
+      for (int i = 0; i < GameMonsters->Count(); ++i)
+        MonsterAttackTarget(monster, *GameMonsters->ItemAt(i), animationTarget);
+      break;
+    case TLcfgUnitActItem::kOneMonster:
+      if (TLcfgUnitItem* target = SingleTarget(monster))
+        MonsterAttackTarget(monster, *target, animationTarget);
+      break;
+    default:
+      break;
+  }
+  BattleWait(kStrikeFrames, kStrikeFrames);
+}
+
+void TLcfBattleScene::SelfDestruct(TLcfgMonsterItem& monster) {
+  monster.Present = 0;
+  GameSystem->PlaySystemSound(kSoundEnemyDefeated);
+  monster.StartVanish();
+  for (int i = 0; i < PartyCount(); ++i) {
+    TLcfgPlayerItem& hero = *HeroAt(i);
+    if (!hero.IsAlive()) continue;
+    MessageLineStart = 1;
+    ClearResultLines();
+    const int64_t d =
+        std::max<int64_t>(0, int64_t{monster.EffectiveAttack()} - hero.EffectiveDefense() / 2);
+    DealDamage(hero, Vary(d), 128, 10, 100);
+  }
+  BattleWait(kStrikeFrames, kStrikeFrames);
+}
+
+void TLcfBattleScene::RunAway(TLcfgUnitItem& battler) {
+  if (battler.IsHero()) {
+    if (!TryEscape()) {
+      battler.Action.Basic = TLcfgUnitActItem::kWait;
+      battler.Motion = 15;
+    }
+    return;
+  }
+  GameSystem->PlaySystemSound(kSoundEscape);
+  battler.Present = 0;
+  static_cast<TLcfgMonsterItem&>(battler).StartFade();
+}
+
+void TLcfBattleScene::DoBasicAction(TLcfgUnitItem& actor) {
   TLcfgUnitActItem& a = actor.Action;
   if (a.Kind != TLcfgUnitActItem::kBasic) return;
+  const bool hero = actor.IsHero();
   switch (a.Basic) {
     case TLcfgUnitActItem::kAttack:
-    case TLcfgUnitActItem::kDoubleAttack: {
-      const int strikes = a.Basic == TLcfgUnitActItem::kDoubleAttack ? 2 : 1;
-      for (int s = 0; s < strikes; ++s) {
-        TLcfgUnitItem* target = ResolveTarget(actor);
-        if (!target) break;
-        if (actor.IsMonster()) GameSystem->PlaySystemSound(kSoundEnemyAttack);
-        Attack(actor, *target);
-      }
-      BattleWait(20, 20);
+      StartAttack(actor);
       break;
-    }
+    case TLcfgUnitActItem::kDoubleAttack:
+      if (!hero) MonsterWord("Double Attack");
+      StartAttack(actor);
+      break;
     case TLcfgUnitActItem::kDefend:
+      if (hero)
+        actor.Motion = 10;
+      else
+        MonsterWord("Defend");
+      break;
     case TLcfgUnitActItem::kObserve:
-    case TLcfgUnitActItem::kWait:
-      BattleWait(20, 20);
+      if (!hero) MonsterWord("Observe Battle");
       break;
     case TLcfgUnitActItem::kChargeUp:
+      if (!hero) MonsterWord("Charge Up");
       actor.Charged = 1;
-      BattleWait(20, 20);
       break;
     case TLcfgUnitActItem::kSelfDestruct:
-      for (int i = 0; i < PartyCount(); ++i)
-        if (HeroAt(i)->IsAlive()) Attack(actor, *HeroAt(i));
-      actor.LoseHp(actor.Hp, true);
-      BattleWait(20, 20);
-      break;
-    case TLcfgUnitActItem::kEscape:
-      if (actor.IsHero()) {
-        TryEscape();
-      } else {
-        actor.Present = 0;
+      if (!hero) {
+        MonsterWord("Self-Destruct");
+        SelfDestruct(static_cast<TLcfgMonsterItem&>(actor));
       }
       break;
+    case TLcfgUnitActItem::kEscape:
+      if (!hero) {
+        MonsterWord("Escape");
+        // Surrounded monsters have nowhere to run.
+        if (Formation() == 3) {
+          a.Basic = TLcfgUnitActItem::kWait;
+          break;
+        }
+      }
+      RunAway(actor);
+      break;
+    case TLcfgUnitActItem::kWait:
+      actor.Motion = 17;
+      break;
     case TLcfgUnitActItem::kChangeRow:
-      if (actor.IsHero()) {
-        auto& hero = static_cast<TLcfgPlayerItem&>(actor);
-        hero.RequestedRow = 1 - hero.Row;
-        hero.ApplyRowChange(false);
+      if (hero) {
+        auto& h = static_cast<TLcfgPlayerItem&>(actor);
+        h.Motion = 11;
+        h.RequestedRow = (h.RequestedRow + 1) % 2;
+        h.ApplyRowChange(false);
       }
       break;
     default:

@@ -174,6 +174,37 @@ class TLcfBattleScene : public TLcfScene {
   // The first ready hero that acts without input (auto battle or attacking at random), or -1.
   int FirstAutoReadyHero() const;
 
+  // The basic actions and the rules of a hit.
+  int32_t MessageLineStart = 0;  // result texts clear the message lines from here on
+  void DoBasicAction(TLcfgUnitItem& actor);
+  void StartAttack(TLcfgUnitItem& actor);
+  // One attack on one target; hand: a hero's hit with the hand now attacking. True when it hit.
+  bool NormalHit(TLcfgUnitItem& attacker, TLcfgUnitItem& target, bool hand);
+  void MonsterAttackTarget(TLcfgMonsterItem& monster, TLcfgUnitItem& target, int animationTarget);
+  void SelfDestruct(TLcfgMonsterItem& monster);
+  void RunAway(TLcfgUnitItem& battler);
+  // A single target that fell is replaced by the first living one of its side; false when
+  // there is none. Other target modes always succeed.
+  bool ResolveTarget(TLcfgUnitItem& actor);
+  TLcfgUnitItem* SingleTarget(const TLcfgUnitItem& actor) const;
+  void ClearResultLines();
+  void ShowMiss(TLcfgUnitItem& target);
+  bool DealDamage(TLcfgUnitItem& target, int64_t damage, int popupTimer, int cureChance,
+                  int hitPercent);
+  bool InflictCondition(TLcfgUnitItem& target, int condition, int64_t chance);
+  bool CureCondition(TLcfgUnitItem& target, int condition, int64_t chance);
+  void KillEffect(TLcfgUnitItem& battler);
+  void CureByDamage(TLcfgUnitItem& battler);
+  static int AnimationMirror(const TLcfgUnitItem& battler, bool heroSide);
+  // The damage spread: m = max(1, 4d div 10), d + Random(m + 1) - m div 2.
+  static int64_t Vary(int64_t damage);
+  // Strikes of a hero's weapon attack: combo (at least 1) × (hits, at least 0, + 1), doubled
+  // by a double-attack weapon.
+  static int StrikeTotal(const TLcfgPlayerItem& hero);
+  static constexpr int kStrikeFrames = 20;  // the pose's time per strike
+  static constexpr int kStrikeLimit = 1000;
+  static constexpr int kAnimationWaitLimit = 6000;
+
  private:
   void RunFrame();
   void StepFrame();
@@ -186,9 +217,8 @@ class TLcfBattleScene : public TLcfScene {
   // A counted turn lets every battle event page start again.
   void ReArmPages();
   int Formation() const;
-  void CarryOut(TLcfgUnitItem& actor);
-  void Attack(TLcfgUnitItem& actor, TLcfgUnitItem& target);
-  TLcfgUnitItem* ResolveTarget(TLcfgUnitItem& actor);
+  void MonsterWord(const char* word);
+  void WaitForAnimation(bool heroSide);
   void SetLine(int line, const std::string& text);
   void HideMessage();
   void ShowMessagePool();

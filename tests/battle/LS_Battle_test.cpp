@@ -465,6 +465,166 @@ TEST_F(BattleSceneTest, ATerrainWithItsOwnBackgroundScrollsItsLayers) {
   EXPECT_GT(scene.BackdropLayer1.Sheet().Width(), 0);
 }
 
+// --- the rules of a hit ----------------------------------------------------------------------
+
+// Aren (level 1: agility 6, defense 9) attacked by a monster with hit rate 90: a miss chance of
+// 10 % with equal agility, 15 % against a target twice as fast, 35 % in the back row.
+TEST_F(BattleSceneTest, AMonsterMissesByTheAgilitiesAndTheRow) {
+  struct Row {
+    int monsterAgility, row, draw;
+    bool hits;
+  } rows[] = {
+      {6, 0, 999, false}, {6, 0, 1000, true},  {3, 0, 1499, false},
+      {3, 0, 1500, true}, {6, 1, 3499, false}, {6, 1, 3500, true},
+  };
+  for (const Row& r : rows) {
+    Monster(1, 30, r.monsterAgility);
+    Group(1, {1});
+    Start();
+    TLcfgPlayerItem& aren = world.Hero(1);
+    aren.Row = r.row;
+    ScriptedRandom random({r.draw, 5000, 0, 0, 9});
+    EXPECT_EQ(scene.NormalHit(*monsters.ItemAt(0), aren, false), r.hits)
+        << "agility " << r.monsterAgility << " row " << r.row << " draw " << r.draw;
+    EXPECT_EQ(random.Log().front(), (ScriptedRandom::Draw{10000, r.draw}));
+    aren.Row = 0;
+  }
+}
+
+TEST_F(BattleSceneTest, AHitOnATargetThatCannotActStillDrawsAndAFlaggedConditionMissesWithout) {
+  TLcfStatusItem& sleep = *world.db.Status.ItemById(3);
+  sleep.Restriction = 1;
+  sleep.Priority = 50;
+  TLcfStatusItem& blur = *world.db.Status.ItemById(4);
+  blur.Flags[0] = 1;  // always evades
+  blur.Priority = 40;
+  Monster(1, 30, 6);
+  Group(1, {1});
+  Start();
+  TLcfgPlayerItem& aren = world.Hero(1);
+  aren.AddCondition(3);
+  {
+    ScriptedRandom random({0, 5000, 0, 0, 9});
+    EXPECT_TRUE(scene.NormalHit(*monsters.ItemAt(0), aren, false));  // 0 is not below 0
+    ASSERT_FALSE(random.Log().empty());
+    EXPECT_EQ(random.Log().front(), (ScriptedRandom::Draw{10000, 0}));
+  }
+  aren.RemoveCondition(3);
+  aren.AddCondition(4);
+  ScriptedRandom random;
+  const int hp = aren.Hp;
+  EXPECT_FALSE(scene.NormalHit(*monsters.ItemAt(0), aren, false));
+  EXPECT_TRUE(random.Log().empty());
+  EXPECT_EQ(aren.Hp, hp);
+}
+
+// Attack 84 on Aren raised to level 10 (200 HP, defense 18): 84 div 2 - 18 div 4 = 38; the
+// critical rate 30 gives a chance of 3.33 %.
+TEST_F(BattleSceneTest, CriticalsTripleAndAChargeDoublesOnce) {
+  TLcfMonsterItem& m = Monster(1, 30, 15);
+  m.Attack = 84;
+  m.CanCritical = 1;
+  m.CriticalRate = 30;
+  Group(1, {1});
+  TLcfgPlayerItem& aren = world.Hero(1);
+  aren.RaiseLevel(9, false);
+  struct Row {
+    bool charged;
+    int critical, spread, loss;
+  } rows[] = {
+      // m = 4d div 10; the spread draw m div 2 keeps d as it is.
+      {false, 333, 22, 114},  // critical: 3 × 38
+      {false, 334, 7, 38},
+      {true, 334, 15, 76},   // charged: 2 × 38
+      {true, 333, 22, 114},  // a critical takes the charge without doubling
+  };
+  for (const Row& r : rows) {
+    Start();
+    aren.FullRecovery();
+    TLcfgMonsterItem& monster = *monsters.ItemAt(0);
+    monster.Charged = r.charged ? 1 : 0;
+    ScriptedRandom random({9999, r.critical, r.spread, 0, 9});
+    EXPECT_TRUE(scene.NormalHit(monster, aren, false));
+    EXPECT_EQ(aren.MaxHp() - aren.Hp, r.loss) << r.critical << (r.charged ? " charged" : "");
+    EXPECT_EQ(monster.Charged, 0);
+  }
+}
+
+TEST(BattleDamageSpread, StaysWithinTwoFifthsOfTheDamage) {
+  struct Row {
+    int damage, draw, result;
+  } rows[] = {{9, 0, 8}, {9, 3, 11}, {1, 0, 1}, {1, 1, 2}, {0, 0, 0}};
+  for (const Row& r : rows) {
+    ScriptedRandom random({r.draw});
+    EXPECT_EQ(TLcfBattleScene::Vary(r.damage), r.result) << r.damage << " " << r.draw;
+    if (r.damage > 0) {
+      EXPECT_EQ(random.Ranges().front(), r.damage == 9 ? 4 : 2);
+    }
+  }
+}
+
+TEST_F(BattleSceneTest, DefendingHalvesOrQuartersAndNothingPassesTheCap) {
+  Monster(1, 30000, 6);
+  Group(1, {1});
+  Start();
+  TLcfgMonsterItem& monster = *monsters.ItemAt(0);
+  TLcfgPlayerItem& aren = world.Hero(1);  // 110 HP
+  aren.StrongDefenseFlag = 1;
+  struct Row {
+    bool hero, defend;
+    int damage, loss;
+  } rows[] = {
+      {false, true, 9999, 4999},
+      {false, false, 20000, 9999},
+      {true, true, 400, 100},  // a strong defence keeps a quarter
+      {true, false, 100, 100},
+  };
+  for (const Row& r : rows) {
+    TLcfgUnitItem& target = r.hero ? static_cast<TLcfgUnitItem&>(aren) : monster;
+    target.Hp = target.MaxHp();
+    target.Action.Kind = TLcfgUnitActItem::kBasic;
+    target.Action.Basic = r.defend ? TLcfgUnitActItem::kDefend : TLcfgUnitActItem::kAttack;
+    ScriptedRandom random({0, 9});
+    EXPECT_TRUE(scene.DealDamage(target, r.damage, 128, 10, 100));
+    EXPECT_EQ(target.MaxHp() - target.Hp, r.loss) << r.damage;
+  }
+}
+
+TEST_F(BattleSceneTest, StrikesAreAtLeastOneWhateverTheData) {
+  TLcfItemItem& sword = *world.db.Item.FindItem(kSword);
+  TLcfCBADataItem& setting = *sword.WeaponAnimations.ItemById(1);
+  TLcfBattleCMDItem& combo = *world.db.Battle.Commands.ItemById(1);
+  combo.Type = 0;
+  TLcfgPlayerItem& aren = world.Hero(1);
+  aren.Equip(0, kSword);
+  aren.CurrentHand = 0;
+  struct Row {
+    int hits, comboCount;
+    bool comboUsed, twice;
+    int strikes;
+  } rows[] = {
+      {1, 0, false, false, 2}, {1, 0, false, true, 4}, {-1, 0, false, false, 1},
+      {1, 3, true, false, 6},  {0, 0, true, false, 1},  // a combo of 0 strikes once
+  };
+  for (const Row& r : rows) {
+    setting.Hits = r.hits;
+    sword.WeaponFlags[1] = r.twice ? 1 : 0;
+    aren.ComboCommand = 1;
+    aren.ComboCount = r.comboCount;
+    aren.LastCommand = r.comboUsed ? 1 : 2;
+    EXPECT_EQ(TLcfBattleScene::StrikeTotal(aren), r.strikes) << r.hits << " " << r.comboCount;
+  }
+}
+
+TEST_F(BattleSceneTest, ACureIsDrawnBeforeTheConditionIsLookedAt) {
+  Monster(1, 30, 6);
+  Group(1, {1});
+  Start();
+  ScriptedRandom random({10});
+  EXPECT_FALSE(scene.CureCondition(world.Hero(1), 3, 50));  // not held, yet drawn
+  EXPECT_EQ(random.Ranges(), (std::vector<int>{100}));
+}
+
 // --- battle event pages ------------------------------------------------------------------------
 
 // Probe pages: each start pushes a page that waits some frames and then ends.
