@@ -67,6 +67,13 @@ int64_t RoundHalfEven(int64_t numerator, int64_t denominator) {
   return q;
 }
 
+std::vector<int32_t> PartyIds() {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < PartyCount(); ++i)
+    ids.push_back(GamePartyInfo->MemberId(i));
+  return ids;
+}
+
 }  // namespace
 
 TLcfBattleScene::TLcfBattleScene() {
@@ -207,6 +214,7 @@ void TLcfBattleScene::StartSequence() {
   heroes.Layout = Setup.BackgroundLayout;
   GamePlayer->PlaceParty(heroes);
   GamePartyInfo->ResetTurns();
+  partyIds_ = PartyIds();
   for (int i = 0; i < PartyCount(); ++i)
     HeroAt(i)->TurnCount = 0;
   GameMonsters->ResetTurnCounts();
@@ -397,7 +405,55 @@ void TLcfBattleScene::TickAllConditions() {
     if (GameMonsters->ItemAt(i)->Present) GameMonsters->ItemAt(i)->TickConditions();
 }
 
+void TLcfBattleScene::FollowPartyChange() {
+  const std::vector<int32_t> now = PartyIds();
+  if (now == partyIds_) return;
+  const std::vector<int32_t> before = std::move(partyIds_);
+  partyIds_ = now;
+  // Party positions that name a hero follow him to his new place; a leaver's are dropped.
+  auto follow = [&](int32_t position) -> int32_t {
+    if (position < 0 || position >= static_cast<int>(before.size())) return -1;
+    return PositionOf(before[static_cast<size_t>(position)]);
+  };
+  std::array<int32_t, kReadySlots> ready;
+  ready.fill(-1);
+  int n = 0;
+  for (int r = 0; r < kReadySlots - 1; ++r) {
+    const int32_t moved = follow(ReadyHeroes[r]);
+    if (moved >= 0) ready[n++] = moved;
+  }
+  ReadyHeroes = ready;
+  if (CurrentHeroIndex >= 0) CurrentHeroIndex = follow(CurrentHeroIndex);
+  const int32_t cursor = follow(StatusWindow.Index);
+  StatusWindow.Index = std::max(cursor, 0);
+  auto retarget = [&](TLcfgUnitItem& unit) {
+    if (unit.Action.TargetMode == TLcfgUnitActItem::kOneHero)
+      unit.Action.TargetIndex = follow(unit.Action.TargetIndex);
+  };
+  for (int i = 0; i < PartyCount(); ++i)
+    retarget(*HeroAt(i));
+  for (int i = 0; i < GameMonsters->Count(); ++i)
+    retarget(*GameMonsters->ItemAt(i));
+  // Newcomers stand in their places; nobody's gauge is touched.
+  THeroBattleSetup setup;
+  setup.FirstStrike = Setup.PartyFirstStrike;
+  setup.Terrain = Setup.TerrainId;
+  setup.Layout = Setup.BackgroundLayout;
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->PlaceForBattle(i, PartyCount(), setup, false);
+  if (StatusWindow.IsVisible()) {
+    const int x = StatusWindow.X;
+    const bool active = StatusWindow.Active, focused = StatusWindow.Focused;
+    const int index = StatusWindow.Index;
+    StatusWindow.PlaceStatus(x);
+    StatusWindow.Index = std::min(index, std::max(PartyCount() - 1, 0));
+    if (active) StatusWindow.SetActive(true);
+    if (focused) StatusWindow.SetFocused(true);
+  }
+}
+
 void TLcfBattleScene::CommonUpdate() {
+  FollowPartyChange();
   if (GameScreen) GameScreen->Update();
   GamePlayer->UpdateAll(ResultState == 2);
   GameMonsters->UpdateAll();

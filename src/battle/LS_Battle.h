@@ -229,6 +229,10 @@ class TLcfBattleScene : public TLcfScene {
   void RegisterDump();
 
   bool inCommandInput_ = false;
+  // The party's member ids as the battle last saw them; an event that changes the party is
+  // noticed against it.
+  std::vector<int32_t> partyIds_;
+  void FollowPartyChange();
 };
 
 extern TLcfBattleScene* BattleScene;

@@ -625,6 +625,39 @@ TEST_F(BattleSceneTest, ACureIsDrawnBeforeTheConditionIsLookedAt) {
   EXPECT_EQ(random.Ranges(), (std::vector<int>{100}));
 }
 
+// An event takes Brin out of the party mid-battle: what named Cora's position follows her,
+// what named Brin's is dropped, and nobody's gauge moves.
+TEST_F(BattleSceneTest, PartyPositionsFollowTheirHeroesWhenAMemberLeaves) {
+  world.party.AddMember(3);
+  Monster(1, 30, 6);
+  Group(1, {1});
+  Start();  // at the party command, where gauges stand still
+  world.Hero(2).Gauge = world.Hero(3).Gauge = GaugeMax;
+  world.Hero(1).Gauge = 1234;
+  scene.ReadyHeroes = {1, 2, -1, -1, -1};
+  scene.CurrentHeroIndex = 2;
+  scene.StatusWindow.Index = 2;
+  TLcfgMonsterItem& monster = *monsters.ItemAt(0);
+  monster.Action.TargetMode = TLcfgUnitActItem::kOneHero;
+  monster.Action.TargetIndex = 2;
+  world.party.RemoveMember(2);
+  scene.CommonUpdate();
+  EXPECT_EQ(scene.ReadyHeroes, (std::array<int32_t, 5>{1, -1, -1, -1, -1}));
+  EXPECT_EQ(scene.CurrentHeroIndex, 1);
+  EXPECT_EQ(scene.StatusWindow.Index, 1);
+  EXPECT_EQ(monster.Action.TargetIndex, 1);
+  EXPECT_EQ(scene.StatusWindow.ItemCount, 2);
+  EXPECT_EQ(world.Hero(1).Gauge, 1234);
+  EXPECT_EQ(world.Hero(3).Gauge, GaugeMax);
+  world.party.RemoveMember(3);
+  scene.CommonUpdate();
+  EXPECT_EQ(scene.ReadyHeroes[0], -1);
+  EXPECT_EQ(scene.CurrentHeroIndex, -1);
+  // The queued target left: the attack falls on the first living hero.
+  EXPECT_TRUE(scene.ResolveTarget(monster));
+  EXPECT_EQ(monster.Action.TargetIndex, 0);
+}
+
 // --- battle event pages ------------------------------------------------------------------------
 
 // Probe pages: each start pushes a page that waits some frames and then ends.
