@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/LGD_Monster.h"
+#include "graphics/MessageWindow.h"
 #include "interpreter/ScriptWorld.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/Errors.h"
@@ -656,6 +657,42 @@ TEST_F(BattleSceneTest, PartyPositionsFollowTheirHeroesWhenAMemberLeaves) {
   // The queued target left: the attack falls on the first living hero.
   EXPECT_TRUE(scene.ResolveTarget(monster));
   EXPECT_EQ(monster.Action.TargetIndex, 0);
+}
+
+// Two Slimes (5 experience, 8 gold) and a Golem (40, 60) that drops a potion at rate 20.
+TEST_F(BattleSceneTest, VictoryQueuesItsLinesByteForByte) {
+  world.db.Vocabulary.Text(5) = "Victory!";
+  world.db.Vocabulary.Text(7) = " experience gained.";
+  world.db.Vocabulary.Text(8) = "Found";
+  world.db.Vocabulary.Text(9) = "!";
+  world.db.Vocabulary.Text(95) = "G";
+  world.db.Vocabulary.Text(10) = " was found.";
+  TLcfMonsterItem& slime = Monster(1, 30, 6);
+  slime.Exp = 5;
+  slime.Gold = 8;
+  TLcfMonsterItem& golem = Monster(2, 30, 6);
+  golem.Name = "Golem";
+  golem.Exp = 40;
+  golem.Gold = 60;
+  golem.DropItem = kPotion;
+  golem.DropRate = 20;
+  Group(1, {1, 1, 2});
+  world.party.Gold = 0;
+  TLcfMessagePool pool;
+  TLcfMessagePool* savedPool = MessagePool;
+  MessagePool = &pool;
+  Start();
+  ScriptedRandom random({20});  // 20 >= 20: the potion drops
+  EXPECT_THROW(scene.Victory(), ELcfBattleEnd);
+  MessagePool = savedPool;
+  ASSERT_GE(pool.Count(), 4);
+  EXPECT_EQ(pool.TakeFirst(), "Victory!\\|");
+  EXPECT_EQ(pool.TakeFirst(), std::string("50\x01 experience gained.\\."));
+  EXPECT_EQ(pool.TakeFirst(), std::string("Found\x01") + "76G!\\.");
+  EXPECT_EQ(pool.TakeFirst(), world.db.Item.FindItem(kPotion)->Name + " was found.\\.");
+  EXPECT_EQ(world.party.Gold, 76);
+  EXPECT_EQ(world.party.HeldCount(kPotion), 1);
+  EXPECT_EQ(result, kBattleWon);
 }
 
 // --- battle event pages ------------------------------------------------------------------------
