@@ -455,7 +455,11 @@ void TLcfBattleScene::FollowPartyChange() {
 void TLcfBattleScene::CommonUpdate() {
   FollowPartyChange();
   if (GameScreen) GameScreen->Update();
+  BattleRules.EventRunning = PageRunning();
   GamePlayer->UpdateAll(ResultState == 2);
+  // Flashes, shakes and popups of the heroes fade as the monsters' do, every frame.
+  for (int i = 0; i < PartyCount(); ++i)
+    HeroAt(i)->UpdateEffects();
   GameMonsters->UpdateAll();
   if (ResultState == 0) {
     if (DefeatPending || VictoryPending) {

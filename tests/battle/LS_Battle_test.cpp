@@ -695,6 +695,21 @@ TEST_F(BattleSceneTest, VictoryQueuesItsLinesByteForByte) {
   EXPECT_EQ(result, kBattleWon);
 }
 
+TEST_F(BattleSceneTest, HeroFlashesAndPopupsFadeEveryBattleFrame) {
+  Monster(1, 30, 6);
+  Group(1, {1});
+  Start();
+  TLcfgPlayerItem& aren = world.Hero(1);
+  aren.StartFlash(31, 31, 31, 24, 16);
+  aren.PopupTimer = 128;
+  for (int n = 0; n < 15; ++n)
+    scene.CommonUpdate();
+  EXPECT_GT(aren.FlashStrength, 0);
+  EXPECT_EQ(aren.PopupTimer, 128 - 15 * 4);
+  scene.CommonUpdate();
+  EXPECT_EQ(aren.FlashStrength, 0);  // gone after its 16 frames
+}
+
 // --- battle event pages ------------------------------------------------------------------------
 
 // Probe pages: each start pushes a page that waits some frames and then ends.
