@@ -208,6 +208,9 @@ void TLcfBattleScene::StartSequence() {
   group.Layout = Setup.BackgroundLayout;
   BattleRules = TBattleRules{};
   BattleRules.Formation = GameMonsters->SetupFromGroup(Setup.GroupId, group);
+  // Surround and pincer attacks fall back to initiative and back attack where the battlers
+  // cannot be placed for them; the battle goes on in the formation it got.
+  Setup.Formation = BattleRules.Formation;
   THeroBattleSetup heroes;
   heroes.FirstStrike = Setup.PartyFirstStrike;
   heroes.Terrain = Setup.TerrainId;
@@ -231,13 +234,14 @@ void TLcfBattleScene::StartSequence() {
     HideMessage();
   }
   bool shown = false;
-  if (formation == 1 || formation == 3 || (Setup.PartyFirstStrike && formation == 0)) {
+  const int fought = Formation();
+  if (fought == 1 || fought == 3 || (Setup.PartyFirstStrike && fought == 0)) {
     SetLine(0, Word(kWordFirstStrike));
     BattleWait(30, 70);
     shown = true;
   }
   HideMessage();
-  if (!shown && formation > 0) BattleWait(30, 70);
+  if (!shown && fought > 0) BattleWait(30, 70);
   for (int i = 0; i < PartyCount(); ++i)
     HeroAt(i)->UpdateFacing(i);
   GameMonsters->UpdateFacings(BattleRules.Formation);

@@ -710,6 +710,19 @@ TEST_F(BattleSceneTest, HeroFlashesAndPopupsFadeEveryBattleFrame) {
   EXPECT_EQ(aren.FlashStrength, 0);  // gone after its 16 frames
 }
 
+// Without automatic placement a surround attack is fought as an initiative and a pincer attack
+// as a back attack, and the rules then follow the formation fought.
+TEST_F(BattleSceneTest, FormationsThatCannotBePlacedFallBack) {
+  world.db.Battle.Placement = 0;
+  Monster(1, 30, 6);
+  Group(1, {1, 1});
+  Start(3);
+  EXPECT_EQ(scene.Setup.Formation, 1);
+  Start(4);
+  EXPECT_EQ(scene.Setup.Formation, 2);
+  EXPECT_TRUE(scene.EscapeCommandAllowed());  // a pincer attack would forbid it
+}
+
 // --- battle event pages ------------------------------------------------------------------------
 
 // Probe pages: each start pushes a page that waits some frames and then ends.
