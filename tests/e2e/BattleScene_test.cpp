@@ -47,5 +47,21 @@ TEST(BattleScene, TheScriptedTestBattleIsWonAndEndsByItself) {
     EXPECT_EQ(entry["count"], 99) << entry;
 }
 
+// A back attack on group 3 (two bats and a golem): after the appearing line and the silent
+// wait the party command opens with the heroes on the left, turned to the monsters on the right.
+TEST(BattleScene, ABackAttackPutsTheHeroesOnTheLeft) {
+  testing::TempDir out;
+  const std::string command =
+      std::string(VELKOR_EXE) + " --headless --mute --game " + std::string(VELKOR_BINARY_DIR) +
+      "/games/demo --seed 3 --frames 260 --screenshot 250:" + out.dir() +
+      "back.png --dump-state 250:" + out.dir() + "back.json BattleTest HideTitle Window 3 0 2 0";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ExpectPicture(out.dir() + "back.png", "battle_back_attack.png");
+  const nlohmann::json dump = nlohmann::json::parse(ReadText(out.dir() + "back.json"));
+  EXPECT_EQ(dump["battle"]["Formation"], 2);
+  EXPECT_EQ(dump["battle"]["State"], 0);
+  EXPECT_TRUE(dump["battle"]["windows"]["party"]["Focused"].get<bool>());
+}
+
 }  // namespace
 }  // namespace velkor
