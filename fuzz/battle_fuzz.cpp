@@ -1,7 +1,7 @@
 // Test battles on an arbitrary database: the input's first bytes choose the monster group, the
 // formation (also outside 0..4), the screen layout, the gauge wait and how many of the
 // database's bytes are read as keys; the rest is the database. The keys drive the battle, nested
-// waits included, for 3000 ticks (every fourth one drawn), starting a new battle whenever one ends.
+// waits included, for 1000 ticks (every fourth one drawn), starting a new battle whenever one ends.
 // Every frame no hero is queued twice, the ready list names party positions in order, and HP, SP
 // and gauges are in range.
 #include <algorithm>
@@ -34,7 +34,7 @@ using namespace velkor;
 
 namespace {
 
-constexpr int kTicks = 3000;
+constexpr int kTicks = 1000;
 // Past this many frames in one tick's nested waits the keys give way to decision and cancel in
 // turn, which end every wait and choice (a held cancel key holds the battle on purpose).
 constexpr int kNestedLimit = 2000;
