@@ -10,6 +10,7 @@
 #include "DemoSystemGraphic.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "FuzzShell.h"
 #include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
@@ -29,31 +30,12 @@ using namespace velkor;
 
 namespace {
 
+using fuzz::Seed;
+using fuzz::Shell;
+using fuzz::TheShell;
+
 constexpr int kTicks = 3000;
 constexpr size_t kHeader = 8;  // a row, HP and condition byte for up to four, then the key count
-
-struct Shell {
-  platform::HeadlessPlatform platform;
-  TOrvaneDraw draw{platform};
-  TMultiInput input{platform};
-  Shell() {
-    draw.SetFrameRate(60);
-    draw.SetMaxLag(20);
-    GameDraw = &draw;
-    GameInput = &input;
-  }
-};
-
-Shell& TheShell() {
-  static Shell shell;
-  return shell;
-}
-
-std::vector<uint8_t> Seed(TLcfDataBase& db, std::vector<uint8_t> header) {
-  std::vector<uint8_t> bytes = db.SaveToBytes();
-  header.insert(header.end(), bytes.begin(), bytes.end());
-  return header;
-}
 
 }  // namespace
 
@@ -69,12 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
-  auto db = std::make_unique<TLcfDataBase>();
-  try {
-    db->LoadFromBytes(std::vector<uint8_t>(data + kHeader, data + size), "fuzz.ldb");
-  } catch (const ECatalogReadError&) {
-    return 0;
-  }
+  std::unique_ptr<TLcfDataBase> db = fuzz::ReadDataBase(data + kHeader, size - kHeader);
+  if (!db) return 0;
   Shell& shell = TheShell();
   DataBase = db.get();
   SeedRandom(1);

@@ -13,9 +13,11 @@
 #include "battle/BattlerDump.h"
 #include "battle/LGD_Monster.h"
 #include "battle/LGD_Player.h"
+#include "battle/LS_Battle.h"
 #include "data/CatalogFiles.h"
 #include "data/CatalogJson.h"
 #include "data/GameData.h"
+#include "data/LD_DataBase.h"
 #include "graphics/GR_System.h"
 #include "graphics/LGD_Panorama.h"
 #include "graphics/LGD_Picture.h"
@@ -337,12 +339,27 @@ void TFormLcfGameMain::FormShow() {
   saveScene->OnLoad = [this](int slot) { LoadUsedSlot(slot, true); };
   saveScene->OnProblem = [this](const std::string& m) { ShowProblem(m); };
   scenes_[5] = std::move(saveScene);
-  // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
-  // the name is kept.
-  scenes_[2] =
-      std::make_unique<TMissingScene>("there is no battle scene yet; the battle counts as won", [] {
-        if (GameField && GameField->Battle.Result) GameField->Battle.Result(0);
-      });
+  auto battle = std::make_unique<TLcfBattleScene>();
+  // The field's encounters and battle commands hand their set-up over when the battle starts.
+  battle->TakeSetup = [](TBattleSceneSetup& setup) {
+    if (BattleTestMode || !GameField) return false;
+    const TBattleSetup& from = GameField->Battle;
+    setup = TBattleSceneSetup{};
+    setup.GroupId = from.MonsterGroup;
+    setup.BackdropName = from.Background;
+    setup.EscapeAllowed = from.EscapeAllowed;
+    setup.DefeatBranch = from.DefeatBranch;
+    setup.PartyFirstStrike = from.FirstStrike;
+    if (from.Result) setup.ResultTarget = TResultTarget(from.Result);
+    setup.BackgroundLayout = from.BackgroundLayout;
+    setup.Formation = from.Formation;
+    setup.TerrainId = from.Terrain;
+    setup.StartedByEvent = from.FromEvent;
+    setup.ScreenWasDark = from.ScreenWasDark;
+    return true;
+  };
+  scenes_[2] = std::move(battle);
+  // Until the shop and name-entry scenes exist, nothing is traded and the name is kept.
   scenes_[3] =
       std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
         if (shopOffer_.Result) shopOffer_.Result(1);
@@ -564,17 +581,51 @@ void TFormLcfGameMain::LoadUsedSlot(int slot, bool musicFading) {
 void TFormLcfGameMain::SetupBattleTest() {
   system_->Scene = 2;
   // Words 4 to 7: monster group, backdrop selection, formation, terrain.
+  int numbers[4] = {};
   for (size_t n = 4; n <= 7; ++n) {
     const std::string word = options_.Word(n);
     size_t used = 0;
     try {
-      (void)std::stoi(word, &used);
+      numbers[n - 4] = std::stoi(word, &used);
     } catch (const std::exception&) {
       used = 0;
     }
     if (word.empty() || used != word.size()) throw std::runtime_error(strings::kNoMonsterGroup);
   }
-  // The battle set-up, the test party and its items arrive with the battle scene.
+  if (!BattleScene) return;
+  TBattleSceneSetup& setup = BattleScene->Setup;
+  setup = TBattleSceneSetup{};
+  setup.GroupId = numbers[0];
+  setup.Formation = numbers[2] >= 0 && numbers[2] <= 4 ? numbers[2] : 0;
+  setup.TerrainId = numbers[3];
+  const TLcfGroundItem* ground = numbers[3] > 0 ? dataBase_->Ground.FindItem(numbers[3]) : nullptr;
+  setup.BackdropName = numbers[1] == 0 && dataBase_->Battle.Placement == 1 && ground
+                           ? ground->Backdrop
+                           : dataBase_->System.TestBackdrop;
+  // The test party: each entry's hero at its level with what it may wear; an entry naming no
+  // hero is passed over.
+  TLcfgPartyInfo& info = party_->Info;
+  while (info.MemberCount() > 0)
+    info.RemoveMember(info.MemberId(0));
+  const TLcfTestPlayer& test = dataBase_->System.TestParty;
+  for (int i = 0; i < test.Count() && info.MemberCount() < TLcfgPartyInfo::kMaxMembers; ++i) {
+    const TLcfTestPlayerItem& entry = *test.ItemAt(i);
+    if (!party_->Heroes.FindItem(entry.HeroId)) continue;
+    info.AddMember(entry.HeroId);
+    TLcfgPlayerItem& hero = party_->Heroes.Hero(entry.HeroId);
+    if (entry.Level > hero.Level) hero.RaiseLevel(entry.Level - hero.Level, false);
+    if (entry.Level < hero.Level) hero.LowerLevel(hero.Level - entry.Level);
+    for (int slot = 0; slot < 5; ++slot)
+      hero.SetEquipmentRaw(slot, 0);
+    for (int slot = 0; slot < 5; ++slot)
+      if (entry.Equipment[slot] > 0 && hero.CanEquip(slot, entry.Equipment[slot]))
+        hero.Equip(slot, entry.Equipment[slot]);
+    hero.FullRecovery();
+  }
+  for (int id = 1; id <= dataBase_->Item.Count(); ++id)
+    if (info.ItemUsableNow(id)) info.GainItem(id, 99 - info.HeldCount(id));
+  system_->PlayMusic(system_->GetMusic(kMusicBattle));
+  system_->PlaySystemSound(kSoundBattleStart);
 }
 
 void TFormLcfGameMain::OrvaneDrawMain() {

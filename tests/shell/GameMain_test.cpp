@@ -336,6 +336,12 @@ TEST_F(Program, ExitStatusOfTheExecutable) {
       {"--headless --frames 3 --game " + description.path().string(), 1,
        "velkor-forge build " + description.path().string() + " OUT"},
       {"--headless --frames 30 BattleTest " + gameArg, 1, "monster group"},
+      // The set-up words must be whole numbers that fit.
+      {"--headless --frames 30 BattleTest HideTitle Window x 0 0 0 " + gameArg, 1, "monster group"},
+      {"--headless --frames 30 BattleTest HideTitle Window 1x 0 0 0 " + gameArg, 1,
+       "monster group"},
+      {"--headless --frames 30 BattleTest HideTitle Window 1 0 99999999999 0 " + gameArg, 1,
+       "monster group"},
       {"--headless --frames 3 --game " + broken.path().string(), 1, "Velkor.ldb"},
       {"--headless --frames 3 --game " + fifo.path().string(), 1,
        "The settings file " + fifo.dir() + "Velkor.ini is not a regular file"},
