@@ -35,6 +35,7 @@
 #include "save/LGD_SaveData.h"
 #include "save/SaveDump.h"
 #include "save/SaveSlots.h"
+#include "shell/BugReport.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
@@ -45,6 +46,7 @@
 #include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
+#include "shell/PlaySession.h"
 #include "shell/Random.h"
 #include "shell/Settings.h"
 #include "shell/StateDump.h"
@@ -97,7 +99,7 @@ void RegisterShellState() {
     j["framePeriod"] = GameDraw->FramePeriod();
     j["frameRate"] = GameDraw->FrameRate();
     j["maxLag"] = GameDraw->MaxLag();
-    j["lag"] = GameDraw->FrameLag();
+    j["lag"] = GameDraw->LastFrameLag();
     j["brightness"] = GameDraw->Board().Brightness;
     j["screenMode"] = GameDraw->ScreenMode() == TScreenMode::smWindow ? "window" : "fullscreen";
     j["screenZoom"] = GameDraw->ScreenZoom();
@@ -181,6 +183,15 @@ void UseFontFolder() {
     std::fprintf(stderr, "velkor: warning: the font folder %s %s\n", folder.c_str(),
                  kind == TFileKind::Missing ? "does not exist" : "is not a folder");
   platform::SetFontFolder(folder);
+}
+
+// The number of window sessions whose recordings are kept.
+constexpr size_t kKeptSessions = 5;
+
+// Window sessions are recorded unless the player's settings say Record=0 in section [Velkor].
+bool RecordingSessions() {
+  const std::string value = ReadUserSetting("Velkor", "Record");
+  return value != "0" && value != "off" && value != "no";
 }
 
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
@@ -476,7 +487,8 @@ void TFormLcfGameMain::ShowProblem(const std::string& message) {
 }
 
 void TFormLcfGameMain::SaveToSlot(int slot) {
-  saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+  saveData_->SaveGame(slot, SaveTimeAt(platform_.LocalClock()),
+                      [this](const std::string& m) { ShowProblem(m); });
   if (OnSaveEvent) OnSaveEvent("save");
 }
 
@@ -555,10 +567,30 @@ std::string ResolveGameDir(const std::string& option) {
   return "";
 }
 
-int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+int RunVelkor(const TStartupOptions& given, platform::Platform& machine,
               const std::function<void(TFormLcfGameMain&)>& configure) {
   std::string caption = strings::kDefaultTitle;
-  auto* headless = dynamic_cast<platform::HeadlessPlatform*>(&platform);
+  std::unique_ptr<TPlaySession> session;
+  try {
+    session = std::make_unique<TPlaySession>(given, machine);
+  } catch (const ECommandLineError& e) {
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    return ReportFatal(&machine, caption, e.what());
+  }
+  const TStartupOptions& options = session->Options();
+  platform::Platform& platform = session->Platform();
+  platform::HeadlessPlatform* headless = session->Headless();
+  if (session->Replaying() && options.codePage && options.codePage != given.codePage)
+    SetGameCodePage(options.codePage);
+  // A report names the folder it was written to; a replay writes none.
+  auto report = [&session, &machine](const std::string& error) -> std::string {
+    if (session->Replaying() || !session->Writer()) return "";
+    const std::string folder = platform::StateFolder();
+    if (folder.empty()) return "";
+    return WriteBugReport(folder + "reports", machine.LocalClock(), session->Writer(), error);
+  };
   std::unique_ptr<THeadlessPlayer> player;
   try {
     if (!ReadFullPackageFlag() && GetRuntimePackageDir().empty()) {
@@ -574,8 +606,22 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       if (headless) {
         player = std::make_unique<THeadlessPlayer>(*headless, options);
         player->Prepare();
-        GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
+      GameDraw->OnTick = [s = session.get(), p = player.get()](uint64_t tick) {
+        s->BeginTick(tick);
+        if (p) p->OnTick(tick);
+        s->EndTick(tick);
+      };
+      // Asks the machine itself, not the recorder: writing a report is no part of the game.
+      GameDraw->OnReportKey = [&report, &machine, &caption] {
+        const std::string folder = report("");
+        const std::string text =
+            folder.empty() ? std::string("No bug report was written: the session is not recorded.")
+                           : "A bug report was written to " + folder + ".";
+        std::fprintf(stderr, "velkor: %s\n", text.c_str());
+        machine.ShowMessageBox(text, caption, platform::MessageBoxKind::Ok,
+                               platform::MessageBoxIcon::Information);
+      };
       form.FormShow();
       if (player) {
         player->Save = [&form](int slot) { form.SaveToSlot(slot); };
@@ -597,7 +643,11 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       std::fprintf(stderr, "velkor: %s\n", DisplayText(e.what(), GameCodePage).c_str());
       return 2;
     } catch (const std::exception& e) {
-      return ReportFatal(&platform, caption, e.what());
+      const std::string folder = report(e.what());
+      return ReportFatal(
+          &platform, caption,
+          folder.empty() ? std::string(e.what())
+                         : std::string(e.what()) + "\nA bug report was written to " + folder + ".");
     }
   } catch (const std::exception& e) {
     return ReportFatal(&platform, caption, e.what());
@@ -653,6 +703,11 @@ int RunVelkor(int argc, char** argv) {
     std::fprintf(stderr, "velkor: %s\n", e.what());
     return 1;
   }
+  // Window play records itself, so a bug report can carry the session; the last few are kept.
+  if (!options.headless && options.replayFile.empty() && options.recordFile.empty() &&
+      RecordingSessions() && !platform::StateFolder().empty())
+    options.recordFile = NewSessionRecording(platform::StateFolder() + "reports/sessions",
+                                             platform->LocalClock(), kKeptSessions);
   return RunVelkor(options, *platform);
 }
 

@@ -39,6 +39,9 @@ struct TStartupOptions {
   bool mute = false;
   bool skipMovies = false;  // --skip-movies
   std::string audioOut;
+  std::string recordFile;  // --record FILE
+  std::string replayFile;  // --replay FILE
+  bool force = false;      // --force: replay a recording of other data
   bool help = false;
 
   // Word n (1-based) or empty when missing.
