@@ -122,6 +122,10 @@ void RegisterShellState() {
     j["repeated"] = GameInput->Repeated;
     j["direction"] = GameInput->Direction;
   });
+  RegisterStateSection("random", [](nlohmann::json& j) {
+    j["next"] = PeekRandom();
+    j["effectNext"] = PeekEffectRandom();
+  });
   RegisterStateSection("movie", [](nlohmann::json& j) {
     const TMovieRecord& m = LastMovie();
     j = {{"name", m.name},     {"path", m.path},     {"left", m.left},       {"top", m.top},
@@ -131,8 +135,9 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "input", "movie"})
+  for (const char* name :
+       {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
+        "interpreter", "parallel", "message", "input", "movie", "random"})
     UnregisterStateSection(name);
 }
 

@@ -44,8 +44,9 @@ TEST_F(SaveRoundTrip, WhatIsLoadedIsWhatWasSaved) {
   nlohmann::json a = ReadJson(out.dir() + "a.json"), b = ReadJson(out.dir() + "b.json");
   ASSERT_TRUE(a.is_object() && b.is_object());
   for (const auto& [name, section] : a.items()) {
-    // The clock, the keys and the title belong to the run, not to the game.
-    if (name == "frame" || name == "input" || name == "title") continue;
+    // The clock, the keys, the title and the random sequences belong to the run, not to the
+    // game.
+    if (name == "frame" || name == "input" || name == "title" || name == "random") continue;
     if (name == "save") {
       EXPECT_EQ(section["slots"], b[name]["slots"]);
       continue;
