@@ -45,8 +45,13 @@ std::string WriteBugReport(const std::string& reportsFolder, const platform::Loc
   fs::path folder;
   // Two reports within one second get a number.
   for (int n = 0; n < 100; ++n) {
-    folder = fs::path(reportsFolder) /
-             ("report-" + Stamp(now) + (n ? "-" + std::to_string(n) : std::string()));
+    std::string name = "report-";
+    name += Stamp(now);
+    if (n > 0) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    folder = fs::path(reportsFolder) / name;
     fs::create_directories(folder.parent_path(), ec);
     if (fs::create_directory(folder, ec)) break;
     folder.clear();

@@ -51,8 +51,9 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   }
 }
 
-// A seeded random walk through the demo: arrows held for a few ticks, the decision key (which
-// talks and goes on in messages), and now and then the menu opened, moved in and left.
+// A seeded random walk through the demo's village (the map scene until the field plays): arrows
+// held for a few ticks, the decision key (which talks and goes on in messages), and now and then
+// the menu opened, moved in and left.
 std::string RandomWalk(uint32_t seed, uint64_t ticks) {
   std::mt19937 random(seed);
   static const char* const kArrows[] = {"Up", "Down", "Left", "Right"};
@@ -134,9 +135,9 @@ TEST_P(ReplayedWalk, AReplayReproducesARecordedWalkThroughTheDemoAtEveryTick) {
   std::vector<uint64_t> ticks;
   for (uint64_t t = 70 + 700 * static_cast<uint64_t>(GetParam()); ticks.size() < 10; t += 70)
     ticks.push_back(t);
-  Outcome recorded = Velkor("--new-game --seed 5 --frames 1450 --save 900:2 --input " + Out() +
-                            "walk.txt --record " + Out() + "walk.vkrec" + Dumps("a", ticks) +
-                            " --dump-state save:" + Out() + "a_save.json");
+  Outcome recorded = Velkor("--test-scene map --seed 5 --frames 1450 --save 900:2 --input " +
+                            Out() + "walk.txt --record " + Out() + "walk.vkrec" +
+                            Dumps("a", ticks) + " --dump-state save:" + Out() + "a_save.json");
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
   // The replay is given nothing but the recording: start-up, seed, input and save come from it.
   Outcome replayed = Velkor("--replay " + Out() + "walk.vkrec" + Dumps("b", ticks) +
@@ -195,8 +196,8 @@ TEST_F(Replay, ARecordingOfOtherDataIsRefusedUnlessForced) {
 
 TEST_F(Replay, ACutOrDamagedRecordingEndsAtItsLastWholeTickWithAWarning) {
   std::ofstream(Out() + "walk.txt") << RandomWalk(7, 600);
-  ASSERT_EQ(Velkor("--new-game --seed 3 --frames 600 --input " + Out() + "walk.txt --record " +
-                   Out() + "r.vkrec")
+  ASSERT_EQ(Velkor("--test-scene map --seed 3 --frames 600 --input " + Out() +
+                   "walk.txt --record " + Out() + "r.vkrec")
                 .rc,
             0);
   std::vector<uint8_t> bytes;
@@ -219,8 +220,8 @@ TEST_F(Replay, ACutOrDamagedRecordingEndsAtItsLastWholeTickWithAWarning) {
   const uint64_t tick = std::stoull(end.substr(at + 8));
   EXPECT_GT(tick, 200u);
   EXPECT_LT(tick, 600u);
-  ASSERT_EQ(Velkor("--new-game --seed 3 --frames " + std::to_string(tick) + " --input " + Out() +
-                   "walk.txt --dump-state end:" + Out() + "full_end.json")
+  ASSERT_EQ(Velkor("--test-scene map --seed 3 --frames " + std::to_string(tick) + " --input " +
+                   Out() + "walk.txt --dump-state end:" + Out() + "full_end.json")
                 .rc,
             0);
   ExpectSameDump("cut_end.json", "full_end.json");
@@ -311,7 +312,7 @@ TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   TStartupOptions record;
   record.headless = true;
   record.mute = true;
-  record.newGame = true;
+  record.testScene = "map";
   record.seed = 9;
   record.frames = 1000;
   record.inputFile = Out() + "walk.txt";
