@@ -15,7 +15,9 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_FieldLinks.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 
 namespace velkor {
 
@@ -47,6 +49,16 @@ void TGameScriptWorld::AddMessageLine(const std::string& text) {
 }
 void TGameScriptWorld::CloseMessage() {
   if (GameMessage) GameMessage->Close();
+}
+bool TGameScriptWorld::InnPending() const {
+  return GameMessage && GameMessage->InnCheck;
+}
+void TGameScriptWorld::FinishInn(bool stay) {
+  const int32_t price = GameMessage->InnPrice;
+  GameMessage->InnCheck = false;
+  if (!stay) return;
+  if (GamePartyInfo) GamePartyInfo->LoseGold(price);
+  if (GameField) GameField->RunInn();
 }
 int TGameScriptWorld::PoolCount() const {
   return MessagePool ? MessagePool->Count() : 0;

@@ -20,6 +20,8 @@ class TGameScriptWorld : public TEmptyScriptWorld {
   void CloseMessage() override;
   int PoolCount() const override;
   std::string TakePoolLine() override;
+  bool InnPending() const override;
+  void FinishInn(bool stay) override;
 
   int EventCount() const override;
   int32_t EventIdAt(int index) const override;

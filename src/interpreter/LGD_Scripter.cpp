@@ -29,6 +29,8 @@ bool IsMessageCommand(int32_t code) {
     case 10130:
     case 10140:
     case 10150:
+    // The inn offer fills the message window like a message, so it waits for an open one.
+    case 10730:
       return true;
     default:
       return false;

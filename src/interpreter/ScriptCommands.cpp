@@ -37,6 +37,7 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterKeyInputCommands(t);
     RegisterCharacterCommands(t);
     RegisterPictureCommands(t);
+    RegisterMessageCommands(t);
     return t;
   }();
   return table;

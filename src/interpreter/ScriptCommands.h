@@ -64,4 +64,25 @@ void RegisterKeyInputCommands(TScriptCommandTable& table);
 // Tenths of a second as frames at 60 a second, counted wide and kept in 0..2^31-1.
 int ScriptFrames(int64_t tenths);
 
+// What the shop command hands to the shop scene.
+struct TShopOffer {
+  int32_t Kind = 0;
+  int32_t Style = 0;
+  std::vector<int32_t> Items;
+  // 0 when something was bought or sold, 1 otherwise; dropped when the script is gone.
+  std::function<void(uint8_t)> Result;
+};
+
+// Where the shop and name-entry commands hand over; the game fills these with its scenes.
+struct TSceneHandOver {
+  std::function<void(TShopOffer)> Shop;
+  std::function<void(int32_t heroId, int32_t letters, bool showName)> NameEntry;
+};
+extern TSceneHandOver GameHandOver;
+
+// Messages, message options, face, choices, number input, shop, inn and name entry.
+void RegisterMessageCommands(TScriptCommandTable& table);
+// The options of the choice at choiceIndex that the window shows (its cancel branch left out).
+int ShownChoiceCount(const TLcfEventScriptList& script, int choiceIndex);
+
 }  // namespace velkor

@@ -25,6 +25,7 @@
 #include "graphics/MessageWindow.h"
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
+#include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
 #include "menus/LS_Menu.h"
 #include "menus/SaveStandIn.h"
@@ -43,6 +44,7 @@
 #include "shell/IniFile.h"
 #include "shell/LS_GameOver.h"
 #include "shell/LS_Title.h"
+#include "shell/MissingScenes.h"
 #include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -55,9 +57,12 @@
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_PartyInfo.h"
 #include "world/LGD_Ship.h"
 #include "world/LGD_System.h"
 #include "world/LGD_Teleport.h"
+#include "world/LS_Field.h"
 #include "world/PartyState.h"
 #include "world/WorldDump.h"
 
@@ -116,6 +121,9 @@ void RegisterShellState() {
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
+  RegisterStateSection("field", [](nlohmann::json& j) {
+    if (GameField) GameField->WriteState(j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -137,7 +145,7 @@ void RegisterShellState() {
 void UnregisterShellState() {
   for (const char* name :
        {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
-        "interpreter", "parallel", "message", "input", "movie", "random"})
+        "interpreter", "parallel", "message", "field", "input", "movie", "random"})
     UnregisterStateSection(name);
 }
 
@@ -317,8 +325,6 @@ void TFormLcfGameMain::FormShow() {
   };
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
-  panorama_ = std::make_unique<TLcfgPanorama>();
-  GamePanorama = panorama_.get();
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
   for (int kind = TLcfgShip::kBoat; kind <= TLcfgShip::kAirship; ++kind) {
@@ -328,9 +334,26 @@ void TFormLcfGameMain::FormShow() {
   }
   teleport_ = std::make_unique<TLcfgTeleport>();
   GameTeleport = teleport_.get();
+  panorama_ = std::make_unique<TLcfgPanorama>();
+  GamePanorama = panorama_.get();
   AddGameSections(*saveData_);
+  scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TLcfMenuScene>();
   scenes_[5] = std::make_unique<TSaveStandIn>();
+  // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
+  // the name is kept.
+  scenes_[2] =
+      std::make_unique<TMissingScene>("there is no battle scene yet; the battle counts as won", [] {
+        if (GameField && GameField->Battle.Result) GameField->Battle.Result(0);
+      });
+  scenes_[3] =
+      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
+        if (shopOffer_.Result) shopOffer_.Result(1);
+        shopOffer_ = TShopOffer{};
+      });
+  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
+                                               nullptr);
+  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
   // Until the save and load screen arrives, continue loads the newest slot.
@@ -393,6 +416,7 @@ void TFormLcfGameMain::FormDestroy() {
   titleScene_ = nullptr;
   shown_ = false;
   SceneTable.fill(nullptr);
+  GameHandOver = {};
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
     it->reset();
   GameMessage = nullptr;
@@ -476,12 +500,17 @@ void TFormLcfGameMain::ResetGame() {
 void TFormLcfGameMain::NewGame() {
   saveData_->ResetAll();
   if (mapTree_->StartPosition.MapId(0) == 0) throw std::runtime_error(strings::kNoStartPosition);
-  // The party goes onto the start map, which loads it with its events and music (until the
-  // field scene's transfer does this).
+  // What the save container does not hold starts again as well.
+  monsters_->Reset();
+  message_->Hide();
+  messagePool_->Clear();
+  // The party and its vehicles go onto the start map, which loads it with its events and music.
   mapState_->Hero = party_ ? &party_->Figure : nullptr;
   for (size_t k = 0; k < ships_.size(); ++k)
     mapState_->Vehicles[k] = ships_[k].get();
   party_->Figure.MoveToStart();
+  mapState_->PreparePanorama();
+  system_->Scene = 0;
 }
 
 void TFormLcfGameMain::ShowProblem(const std::string& message) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "interpreter/ScriptCommands.h"
 #include "platform/Platform.h"
 #include "shell/LS_Base.h"
 #include "shell/StartupOptions.h"
@@ -91,6 +92,7 @@ class TFormLcfGameMain {
   std::array<std::unique_ptr<TLcfgShip>, 3> ships_;
   std::unique_ptr<TLcfgTeleport> teleport_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
+  TShopOffer shopOffer_;                  // the shop command's offer, until the shop scene takes it
   TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;
   bool startDone_ = false;  // --new-game or --load has started the first round

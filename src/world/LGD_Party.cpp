@@ -17,6 +17,7 @@
 #include "world/LGD_Map.h"
 #include "world/LGD_PartyInfo.h"
 #include "world/LGD_System.h"
+#include "world/LS_Field.h"
 
 namespace velkor {
 
@@ -314,7 +315,10 @@ void TLcfgParty::AdvanceStep(int amount) {
       GameMap->SetScrollX((int64_t{GameMap->ScrollX} + 128) / 256 * 256);
       GameMap->SetScrollY((int64_t{GameMap->ScrollY} + 128) / 256 * 256);
     }
-    if (!forced) GameMap->CheckHeroStepDone();
+    if (!forced) {
+      GameMap->CheckHeroStepDone();
+      if (GameField) GameField->HeroStepDone();
+    }
   }
 }
 
@@ -337,6 +341,11 @@ void TLcfgParty::DecideMovement() {
     return;
   }
   if (Processing || ForcedActive || Stepping()) return;
+  if (EncounterPending) {
+    EncounterPending = 0;
+    if (GameField) GameField->BuildEncounter();
+    return;
+  }
   if (MenuRequested) {
     MenuRequested = 0;
     if (GameSystem) {

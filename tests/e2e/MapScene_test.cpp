@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
+#include "graphics/FileBytes.h"
 #include "graphics/ImageWriters.h"
 #include "support/ExpectedScreen.h"
 #include "support/GameBuilder.h"
@@ -49,9 +50,39 @@ nlohmann::json RunMapScene(const testing::TempDir& out, const std::string& input
   return nlohmann::json::parse(ReadText(out.dir() + "end.json"));
 }
 
+// The demo with a quiet village start: the Welcome plays the Opening and turns its switch on, but
+// says nothing, so runs about walking and effects are not held by its messages (its own run below
+// plays it whole). Answers the game folder.
+std::string QuietVillage(const testing::TempDir& out) {
+  const std::string dir = out.dir() + "quiet/";
+  std::filesystem::copy(std::string(VELKOR_BINARY_DIR) + "/games/demo", dir,
+                        std::filesystem::copy_options::recursive);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(ReadFileBytes(dir + MapFileName(1), 1 << 24, bytes), "");
+  TLcfMap map;
+  LoadMapBytes(map, 1, bytes, MapFileName(1));
+  bool found = false;
+  for (int i = 0; i < map.Events.Count(); ++i) {
+    TLcfEventItem& event = *map.Events.ItemAt(i);
+    if (event.Name != "Welcome") continue;
+    TLcfEventScriptList& script = event.Pages.ItemById(1)->Script;
+    std::vector<TLcfEventScriptLine> kept;
+    for (const TLcfEventScriptLine& line : script.Lines())
+      if (line.Code != 10110 && line.Code != 20110 && line.Code != 10120 && line.Code != 10130)
+        kept.push_back(line);
+    script.Clear();
+    for (TLcfEventScriptLine& line : kept)
+      script.Append(std::move(line));
+    found = true;
+  }
+  EXPECT_TRUE(found) << "the demo's village has no Welcome event";
+  WriteDataFile(dir + MapFileName(1), SaveMapBytes(map));
+  return dir;
+}
+
 TEST(MapScene, ScrollsTheVillageAndRunsTheEffectsOnTheirDigits) {
   testing::TempDir out;
-  nlohmann::json state = RunMapScene(out, "map_effects.txt", {230}, 240);
+  nlohmann::json state = RunMapScene(out, "map_effects.txt", {230}, 240, {}, 5, QuietVillage(out));
   const nlohmann::json& map = state["map"];
   EXPECT_EQ(map["id"], 1);
   EXPECT_EQ(map["width"], 30);
@@ -116,7 +147,7 @@ TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
   // tick 120 enter (14, 13) … (19, 13): the brambles of (16, 13) and (17, 13) on ticks 136 and
   // 144, one HP each, with the red flash (under the Opening's banner and crest); the spring of (19,
   // 13) on tick 160 heals 5, up to 48.
-  nlohmann::json state = RunMapScene(out, "hero_walk.txt", {139}, 150);
+  nlohmann::json state = RunMapScene(out, "hero_walk.txt", {139}, 150, {}, 5, QuietVillage(out));
   const nlohmann::json& walked = state["party"];
   EXPECT_EQ(walked["members"], nlohmann::json({1, 2}));
   EXPECT_EQ(walked["heroes"][0]["MaxHp"], 48);
@@ -125,7 +156,7 @@ TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
   EXPECT_EQ(walked["figure"]["Y"], 13);
   ExpectPicture(out.dir() + "139.png", "map_hero_brambles.png");
 
-  state = RunMapScene(out, "hero_walk.txt", {300}, 300);
+  state = RunMapScene(out, "hero_walk.txt", {300}, 300, {}, 5, out.dir() + "quiet/");
   const nlohmann::json& party = state["party"];
   EXPECT_EQ(party["heroes"][0]["Hp"], 48);
   // Up from (19, 13) to the road at (19, 9), east to (22, 9), up to (22, 7) below the door:
@@ -138,8 +169,10 @@ TEST(MapScene, TheHeroWalksThroughBramblesOntoTheSpringAndIntoTheLockedDoor) {
   // The view stopped at the east edge (30 − 20 tiles) and follows up to the top.
   EXPECT_EQ(state["map"]["scrollX"], 2560);
   EXPECT_EQ(state["map"]["scrollY"], 0);
-  // Up held against the door from tick 252 to 275 asks for it every frame.
-  EXPECT_EQ(state["testScene"]["starts"]["10"]["count"], 24);
+  // Up held against the door from tick 252 starts it once: its message holds the party until
+  // the decision key reads it.
+  EXPECT_EQ(state["testScene"]["starts"]["10"]["count"], 1);
+  EXPECT_EQ(state["field"]["message"]["visible"], false);
   // The cancel key on tick 290 asked for the menu, which stays open over the map's place.
   EXPECT_EQ(party["figure"]["MenuRequested"], false);
   EXPECT_EQ(state["system"]["Scene"], 1);
@@ -176,9 +209,9 @@ const nlohmann::json& EventNamed(const nlohmann::json& state, const std::string&
 
 TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   testing::TempDir out;
-  RunMapScene(out, "map_village_walk.txt", {300}, 600, {60, 300, 600});
+  RunMapScene(out, "map_village_walk.txt", {300}, 700, {60, 300, 700}, 5, QuietVillage(out));
   std::vector<nlohmann::json> states;
-  for (int tick : {60, 300, 600})
+  for (int tick : {60, 300, 700})
     states.push_back(
         nlohmann::json::parse(ReadText(out.dir() + "state-" + std::to_string(tick) + ".json")));
   // The farmer's round: along row 12 from column 2 to 9, down column 9 to row 15, a jump over
@@ -223,8 +256,8 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   EXPECT_EQ(scene["hero"]["y"], 9);
   EXPECT_EQ(scene["starts"]["16"]["count"], 1);
   EXPECT_EQ(scene["starts"]["5"]["count"], 1);
-  EXPECT_GE(scene["starts"]["5"]["lastTick"], 190);
-  EXPECT_LE(scene["starts"]["5"]["lastTick"], 192);
+  EXPECT_GE(scene["starts"]["5"]["lastTick"], 220);
+  EXPECT_LE(scene["starts"]["5"]["lastTick"], 222);
   // The interpreters ran: the main one is idle between starts, the village has no parallel
   // page running.
   const nlohmann::json& main = states[2]["interpreter"];
@@ -238,7 +271,8 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
 // slides in with a wait while the crest spins, the crest stops upright, the banner waves, the
 // tone shifts and comes back, the cloud drifts across in a loop of three moves, a jump passes over
 // a label, and common event 2 takes the banner up again and erases the three. It is a parallel
-// event, so the party could walk meanwhile. Afterwards the field's sky loops and drifts by itself.
+// event, so the party could walk meanwhile, until Aren speaks. Afterwards the field's sky loops and
+// drifts by itself.
 TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   testing::TempDir out;
   nlohmann::json state =
@@ -281,10 +315,13 @@ TEST(MapScene, TheWelcomePlaysTheOpeningOverTheVillage) {
   EXPECT_GT(inner["parallel"]["event 1"]["waits"]["WaitFrames"], 0);
   EXPECT_EQ(inner["pictures"].size(), 3u);
   EXPECT_DOUBLE_EQ(picture(inner, 2)["X"].get<double>(), 160);
-  // Over: nothing left on the screen, and the Welcome has erased itself for this visit.
+  // Over: nothing left on the screen; the Welcome has shown Aren's line and waits for it to be
+  // read before its next line (index 5, the options for Lysa's).
   nlohmann::json over = at(200);
   EXPECT_EQ(over["pictures"], nlohmann::json::array());
-  EXPECT_EQ(over["parallel"], nlohmann::json::object());
+  EXPECT_EQ(frameIds(over), (std::vector<int>{1}));
+  EXPECT_EQ(over["parallel"]["event 1"]["frames"][0]["LineIndex"], 5);
+  EXPECT_EQ(over["parallel"]["event 1"]["waits"]["WaitMessage"], true);
   // On the field from tick 230 the sky moves 3² = 9 thirty-seconds of a pixel a tick.
   const nlohmann::json& panorama = state["panorama"];
   EXPECT_EQ(state["map"]["id"], 2);
@@ -328,16 +365,9 @@ TEST(MapScene, AScrollingPanoramaShowsThroughTheOpenSky) {
     for (int x = 0; x < 64; ++x)
       bands.ScanLine(y)[x] = static_cast<uint8_t>(y % 24 == 0 || x % 32 == 0 ? 9 : 1 + x / 8);
   std::filesystem::create_directories(dir + "Panorama");
-  std::filesystem::create_directories(dir + "ChipSet");
   std::ofstream(dir + "Panorama/Bands.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(WritePng(bands).data()),
              static_cast<std::streamsize>(WritePng(bands).size()));
-  std::filesystem::copy_file(std::string(VELKOR_BINARY_DIR) + "/games/demo/ChipSet/World.png",
-                             dir + "ChipSet/World.png");
-  // The stand-in hero wears the first member's sprite.
-  std::filesystem::create_directories(dir + "CharSet");
-  std::filesystem::copy_file(std::string(VELKOR_BINARY_DIR) + "/games/demo/CharSet/Heroes.png",
-                             dir + "CharSet/Heroes.png");
 
   testing::TempDir out;
   nlohmann::json state = RunMapScene(out, "panorama_scroll.txt", {60, 100, 160}, 160, {}, 5, dir);

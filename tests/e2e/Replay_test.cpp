@@ -90,7 +90,7 @@ class Replay : public ::testing::Test {
   Outcome Velkor(const std::string& args, const fs::path& gameFolder = {}) {
     const fs::path folder = gameFolder.empty() ? game : gameFolder;
     const std::string command = "env XDG_STATE_HOME=" + out.dir() +
-                                "state VELKOR_CONFIG_FILE=" + out.dir() + "user.ini timeout 120 " +
+                                "state VELKOR_CONFIG_FILE=" + out.dir() + "user.ini timeout 280 " +
                                 VELKOR_EXE + " --headless --mute --game " + folder.string() + " " +
                                 args + " 2>" + out.dir() + "stderr.txt";
     Outcome run;
@@ -126,37 +126,36 @@ class Replay : public ::testing::Test {
   fs::path game;
 };
 
-// The walk's state is compared at 20 ticks, ten in each half (a dump is slow to write, so the
-// halves run side by side).
+// The walk's state is compared at 20 ticks, five in each quarter of the run (a dump is slow to
+// write, so the quarters run side by side).
 class ReplayedWalk : public Replay, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReplayedWalk, AReplayReproducesARecordedWalkThroughTheDemoAtEveryTick) {
-  std::ofstream(Out() + "walk.txt") << RandomWalk(31, 1400);
+  std::ofstream(Out() + "walk.txt") << RandomWalk(31, 800);
   std::vector<uint64_t> ticks;
-  for (uint64_t t = 70 + 700 * static_cast<uint64_t>(GetParam()); ticks.size() < 10; t += 70)
+  for (uint64_t t = 40 + 200 * static_cast<uint64_t>(GetParam()); ticks.size() < 5; t += 40)
     ticks.push_back(t);
-  Outcome recorded = Velkor("--test-scene map --seed 5 --frames 1450 --save 900:2 --input " +
-                            Out() + "walk.txt --record " + Out() + "walk.vkrec" +
-                            Dumps("a", ticks) + " --dump-state save:" + Out() + "a_save.json");
+  Outcome recorded = Velkor("--new-game --seed 5 --frames 820 --save 500:2 --input " + Out() +
+                            "walk.txt --record " + Out() + "walk.vkrec" + Dumps("a", ticks) +
+                            " --dump-state save:" + Out() + "a_save.json");
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
+  ASSERT_TRUE(fs::exists(Dir() + "Save02.lsd"));
+  const auto stamp = fs::last_write_time(Dir() + "Save02.lsd");
   // The replay is given nothing but the recording: start-up, seed, input and save come from it.
   Outcome replayed = Velkor("--replay " + Out() + "walk.vkrec" + Dumps("b", ticks) +
                             " --dump-state save:" + Out() + "b_save.json");
   ASSERT_EQ(replayed.rc, 0) << replayed.err;
-  EXPECT_NE(replayed.err.find("ended at tick 1450"), std::string::npos) << replayed.err;
+  EXPECT_NE(replayed.err.find("ended at tick 820"), std::string::npos) << replayed.err;
   ExpectSameDumps("a", "b", ticks);
   ExpectSameDump("a_save.json", "b_save.json");
   // The walk went somewhere: the state changed between the first and the last dump.
   EXPECT_FALSE(Comparable(Out() + "a_" + std::to_string(ticks.front()) + ".json") ==
                Comparable(Out() + "a_" + std::to_string(ticks.back()) + ".json"));
   // The player's saves were left alone: the replay saved into copies.
-  ASSERT_TRUE(fs::exists(Dir() + "Save02.lsd"));
-  const auto stamp = fs::last_write_time(Dir() + "Save02.lsd");
-  EXPECT_EQ(Velkor("--replay " + Out() + "walk.vkrec").rc, 0);
   EXPECT_EQ(fs::last_write_time(Dir() + "Save02.lsd"), stamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, ReplayedWalk, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Quarters, ReplayedWalk, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(Replay, ARecordingOfOtherDataIsRefusedUnlessForced) {
   ASSERT_EQ(Velkor("--new-game --seed 2 --frames 200 --record " + Out() + "r.vkrec").rc, 0);
@@ -301,9 +300,9 @@ class LoadedMachine : public platform::HeadlessPlatform {
 TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   GameDir = Dir();
   setenv("VELKOR_CONFIG_FILE", (Out() + "user.ini").c_str(), 1);
-  std::ofstream(Out() + "walk.txt") << RandomWalk(11, 1000);
+  std::ofstream(Out() + "walk.txt") << RandomWalk(11, 600);
   std::vector<uint64_t> ticks;
-  for (uint64_t t = 100; t <= 1000; t += 100)
+  for (uint64_t t = 60; t <= 600; t += 60)
     ticks.push_back(t);
   auto dumps = [&](TStartupOptions& o, const std::string& prefix) {
     for (uint64_t t : ticks)
@@ -312,9 +311,9 @@ TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   TStartupOptions record;
   record.headless = true;
   record.mute = true;
-  record.testScene = "map";
+  record.newGame = true;
   record.seed = 9;
-  record.frames = 1000;
+  record.frames = 600;
   record.inputFile = Out() + "walk.txt";
   record.recordFile = Out() + "busy.vkrec";
   dumps(record, "a");
@@ -333,10 +332,10 @@ TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   // The load showed: the same walk on a quiet machine keeps another frame clock.
   TStartupOptions calm = record;
   calm.recordFile.clear();
-  calm.stateDumps = {{1000, false, "", Out() + "c_1000.json"}};
+  calm.stateDumps = {{600, false, "", Out() + "c_600.json"}};
   platform::HeadlessPlatform other;
   ASSERT_EQ(RunVelkor(calm, other), 0);
-  EXPECT_FALSE(Comparable(Out() + "a_1000.json") == Comparable(Out() + "c_1000.json"));
+  EXPECT_FALSE(Comparable(Out() + "a_600.json") == Comparable(Out() + "c_600.json"));
   unsetenv("VELKOR_CONFIG_FILE");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +44,10 @@ class TitleRun : public ::testing::Test {
   TitleRun() {
     game.Write("Velkor.ini", "[Velkor]\nGameTitle=Probe\nFullPackageFlag=1\n");
     WriteDemoGame(game.dir());
+    // New Game walks onto the start map, which draws with the built demo's sheets.
+    for (const char* folder : {"ChipSet", "CharSet", "FaceSet", "Panorama", "Picture"})
+      std::filesystem::copy(std::string(VELKOR_BINARY_DIR) + "/games/demo/" + folder,
+                            game.dir() + folder, std::filesystem::copy_options::recursive);
     TLcfDataBase db;
     MakeDemoDataBase(db);
     db.System.Music[kMusicTitle].FileName = "Title";

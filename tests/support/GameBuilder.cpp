@@ -1,6 +1,7 @@
 #include "support/GameBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "data/GameData.h"
@@ -85,6 +86,14 @@ std::string GameBuilder::Write() {
   for (auto& map : maps_)
     WriteDataFile((dir_.path() / MapFileName(map->Id())).string(), SaveMapBytes(*map));
   WriteDemoSystemGraphic(dir_.dir());
+  // The field draws the map with the tileset and the hero with the sheet the demo's database
+  // names; a game that names images it does not ship stops with an error.
+  for (const char* image : {"ChipSet/World.png", "CharSet/Heroes.png"}) {
+    const std::filesystem::path to = dir_.path() / image;
+    if (std::filesystem::exists(to)) continue;
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(VELKOR_BINARY_DIR) / "games/demo" / image, to);
+  }
   return dir_.dir();
 }
 
