@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/SampleData.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/GameMain.h"
 #include "shell/OrvaneDraw.h"
@@ -71,8 +70,14 @@ BENCHMARK(BM_RecordingOverheadPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_ReplaySpeed(benchmark::State& state) {
   const fs::path folder =
       fs::temp_directory_path() / ("velkor-bench-replay-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  WriteDemoGame(folder.string());
+  // The built demo beside the benchmarks (build/games/demo), on a copy.
+  const fs::path demo = fs::path(platform::ExecutableFolder()) / "../games/demo";
+  std::error_code ec;
+  fs::copy(demo, folder, fs::copy_options::recursive, ec);
+  if (ec) {
+    state.SkipWithError("no built demo beside the benchmarks");
+    return;
+  }
   GameDir = folder.string() + "/";
   const uint64_t ticks = 3600;
   std::ofstream(folder / "walk.txt") << "150 Right 40\n200 Down 60\n270 Left 80\n360 Up 40\n"

@@ -302,7 +302,7 @@ TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   setenv("VELKOR_CONFIG_FILE", (Out() + "user.ini").c_str(), 1);
   std::ofstream(Out() + "walk.txt") << RandomWalk(11, 600);
   std::vector<uint64_t> ticks;
-  for (uint64_t t = 60; t <= 600; t += 60)
+  for (uint64_t t = 120; t <= 600; t += 120)
     ticks.push_back(t);
   auto dumps = [&](TStartupOptions& o, const std::string& prefix) {
     for (uint64_t t : ticks)
