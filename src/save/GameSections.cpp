@@ -1,10 +1,12 @@
 #include "save/GameSections.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "battle/LGD_Player.h"
+#include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "data/LD_Map.h"
@@ -13,6 +15,7 @@
 #include "interpreter/LGD_Scripter.h"
 #include "save/SaveCheck.h"
 #include "save/SavedList.h"
+#include "shell/Settings.h"
 #include "world/LGD_CommonEvent.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
@@ -86,7 +89,9 @@ void AddGameSections(TLcfgSaveData& data) {
                        GameMap->Vehicles[static_cast<size_t>(kind - 1)] = GameShips[kind];
                      GameMap->LoadMap(false);
                    }});
-  data.AddSection({112, GamePanorama, [] { GamePanorama->Reset(); }, ScratchOf(112), {}});
+  // The panorama holds no saved fields: it is set up from the map the party was put on.
+  data.AddSection({112, GamePanorama, [] { GamePanorama->Reset(); }, ScratchOf(112),
+                   [] { GameMap->PreparePanorama(); }});
   data.AddSection({113, GameScripter, [] { GameScripter->Reset(); }, ScratchOf(113),
                    [] {
                      // Saved lines of an edited map no longer mean the same.
@@ -96,6 +101,20 @@ void AddGameSections(TLcfgSaveData& data) {
   data.AddSection({114, &views->CommonEvents, [] { GameCommonEvents->Rebuild(); }, ScratchOf(114),
                    AdoptSavedCommonEvents});
   data.Hold(views);
+  data.CheckBeforeLoad = [](const std::vector<TSaveSection>& scratch) -> std::string {
+    // A party on no map, or on a map whose file is gone, is refused while the running game is
+    // still whole. (A map file that is there but broken fails when it is entered, and the load
+    // is refused then.)
+    for (const TSaveSection& s : scratch) {
+      if (s.Id != 104) continue;
+      const int mapId = dynamic_cast<const TLcfgParty&>(*s.Record).MapId;
+      if (mapId == 0) return TLcfgMap::kNoMapText;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(FindDataFile(GameDir, MapFileName(mapId)), ec))
+        return "the party's map " + MapFileName(mapId) + " is not in the game folder";
+    }
+    return "";
+  };
   data.BeforeWrite = [] {
     FillSaveHeader(GameSaveData->Header);
     // The edit counters the save was made under decide, on loading, whether its event and

@@ -91,13 +91,27 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
                                         : "section " + std::to_string(s.Id) + " is missing");
     return false;
   }
+  if (CheckBeforeLoad) {
+    if (std::string problem = CheckBeforeLoad(list); !problem.empty()) {
+      error = file + ": " + problem;
+      return false;
+    }
+  }
   ResetAll();
   list.clear();
   for (const TSection& s : sections_)
     list.push_back({s.Id, s.Record});
-  ReadSaveBytes(bytes, file, list, TSaveReadMode::Full);
-  for (const TSection& s : sections_)
-    if (s.AfterLoad) s.AfterLoad();
+  try {
+    ReadSaveBytes(bytes, file, list, TSaveReadMode::Full);
+    for (const TSection& s : sections_)
+      if (s.AfterLoad) s.AfterLoad();
+  } catch (const std::exception& e) {
+    // What the check could not foresee (a map file that broke since): no half-loaded game is
+    // left running.
+    error = file + ": " + e.what();
+    ResetAll();
+    return false;
+  }
   // The save screen puts its cursor on the last slot saved: it must be a slot.
   if (GameSystem) GameSystem->LastSaveSlot = std::clamp(GameSystem->LastSaveSlot, 1, kSaveSlots);
   return true;

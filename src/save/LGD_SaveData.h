@@ -12,6 +12,7 @@
 #include "data/Catalog.h"
 #include "platform/Platform.h"
 #include "save/LGD_SaveHeader.h"
+#include "save/SaveFile.h"
 #include "save/SaveFolder.h"
 #include "save/SaveWrite.h"
 
@@ -32,6 +33,9 @@ class TLcfgSaveData {
   // Called before a file is encoded, after SaveTime was set: the header filled from the party
   // and whatever else is stamped at saving.
   std::function<void()> BeforeWrite;
+  // Called on a file that read whole into scratch records, before anything is replaced: an
+  // answer other than "" refuses the file with that reason (a party on a map the game lacks).
+  std::function<std::string(const std::vector<TSaveSection>& scratch)> CheckBeforeLoad;
 
   // Section 100 (the header) is always there; the objects add theirs in increasing order.
   TLcfgSaveData();
@@ -48,7 +52,8 @@ class TLcfgSaveData {
   TSaveWriteResult SaveGame(int slot, double saveTime,
                             const std::function<void(const std::string&)>& report);
   // False (with why, naming the file and offset) when the slot has no file or the file fails
-  // the check; the game is untouched then. Otherwise the game is replaced by the file's.
+  // the check; the game is untouched then. Otherwise the game is replaced by the file's; should
+  // a step after loading still fail, the game is left at its new-game state and false returned.
   bool LoadGame(int slot, std::string& error);
   // The slot's header into Header; false when the slot is empty or broken (Header cleared).
   bool ReadHeader(int slot);

@@ -536,8 +536,10 @@ void TFormLcfGameMain::LoadUsedSlot(int slot) {
   std::string error;
   if (slot < 1 || !saveData_->LoadGame(slot, error)) {
     // Nothing was changed: the player is back on the title and may pick again.
-    ShowProblem("The game could not be loaded: " +
-                (error.empty() ? std::string("no slot is used") : error) + ".");
+    if (error.empty()) error = "no slot is used";
+    // Reasons that are sentences of their own keep their one full stop.
+    if (error.back() != '.') error += '.';
+    ShowProblem("The game could not be loaded: " + error);
     system_->PlaySystemSound(kSoundBuzzer);
     system_->Scene = 6;
     return;

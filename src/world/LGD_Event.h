@@ -47,6 +47,9 @@ class TLcfgEventItem : public TLcfgCharacter {
   void Clear() override;
 
   void SelectPage();
+  // The page of a state read from a save: the one whose conditions hold, taken without the
+  // effects of turning to it (direction, route, parallel script), which the saved fields hold.
+  void AdoptPage();
   int ActivePageId() const;
   int Trigger() const;
   int MoveType() const;
@@ -66,6 +69,8 @@ class TLcfgEventItem : public TLcfgCharacter {
   void Moved(int oldX, int oldY) override;
 
  private:
+  // The last page whose conditions hold, or nullptr.
+  const TLcfEventPageItem* PageThatHolds() const;
   // The wait before the next autonomous move: random movers draw it, routes wait half.
   int DrawWaitLimit(bool forNewPage) const;
 };

@@ -357,6 +357,8 @@ void TLcfgMap::AdoptSavedEvents() {
     TLcfgEventItem* e = Events.ItemById(source.Id());
     if (const TLcfgEventItem* old = saved.FindItem(source.Id())) {
       *e = *old;
+      e->MapEvent = &source;
+      e->AdoptPage();
     } else {
       e->MapId = Unit->Id();
       e->X = source.X;

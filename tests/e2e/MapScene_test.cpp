@@ -441,6 +441,50 @@ TEST(MapScene, TheDepthsAreACaveOfTheGameSeedAndTheForgeDrawsTheSame) {
 
 // The forge's pictures of the depths for its own seeds 1 and 2, the party arriving beside the
 // stairs up: two different caves.
+// A new game that starts in the depths, by their stairs up: each seed digs its own cave and
+// the party stands on floor beside the stairs; the same seed gives the same picture, byte for
+// byte.
+TEST(MapScene, ANewGameInTheDepthsDigsTheCaveOfItsSeed) {
+  testing::TempDir game;
+  std::filesystem::copy(std::string(VELKOR_BINARY_DIR) + "/games/demo", game.path(),
+                        std::filesystem::copy_options::recursive);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(ReadFileBytes(game.dir() + kMapTreeFile, 1 << 20, bytes), "");
+  TLcfMapTree tree;
+  LoadMapTreeBytes(tree, bytes, kMapTreeFile);
+  tree.StartPosition.Pos[0][0] = 5;
+  tree.StartPosition.Pos[0][1] = 4;
+  tree.StartPosition.Pos[0][2] = 5;
+  WriteDataFile(game.dir() + kMapTreeFile, SaveMapTreeBytes(tree));
+  std::map<int, std::string> shots, hashes;
+  for (int seed : {1, 2, 1}) {
+    SCOPED_TRACE(seed);
+    testing::TempDir out;
+    const std::string command = std::string(VELKOR_EXE) + " --headless --mute --game " +
+                                game.dir() + " --new-game --seed " + std::to_string(seed) +
+                                " --frames 90 --screenshot 90:" + out.dir() +
+                                "cave.png --dump-state end:" + out.dir() + "end.json";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const nlohmann::json state = nlohmann::json::parse(ReadText(out.dir() + "end.json"));
+    ASSERT_EQ(state["map"]["id"], 5);
+    const nlohmann::json& g = state["map"]["generator"];
+    EXPECT_EQ(g["party"], nlohmann::json({4, 5}));
+    EXPECT_EQ(state["party"]["figure"]["X"], 4);
+    EXPECT_EQ(state["party"]["figure"]["Y"], 5);
+    const std::string shot = ReadText(out.dir() + "cave.png");
+    const std::string hash = g["lowerHash"].get<std::string>() + g["upperHash"].get<std::string>();
+    if (shots.count(seed)) {
+      EXPECT_EQ(shot, shots[seed]);
+      EXPECT_EQ(hash, hashes[seed]);
+      continue;
+    }
+    shots[seed] = shot;
+    hashes[seed] = hash;
+    ExpectPicture(out.dir() + "cave.png", "newgame_depths_seed" + std::to_string(seed) + ".png");
+  }
+  EXPECT_NE(hashes[1], hashes[2]);
+}
+
 TEST(MapScene, TheForgeDrawsTheDepthsForASeed) {
   for (int seed : {1, 2}) {
     testing::TempDir out;

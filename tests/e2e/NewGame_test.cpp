@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "data/CatalogFiles.h"
@@ -303,6 +305,104 @@ TEST(NewGame, HostileValuesInASaveAreDroppedOrBroughtIntoRange) {
     const nlohmann::json state = nlohmann::json::parse(in);
     EXPECT_EQ(state["system"]["Scene"], 0);
     c.expect(state);
+  }
+}
+
+// A plain record's chunks by id (the last of an id wins), read up to its end mark.
+std::map<uint32_t, std::vector<uint8_t>> ChunksOf(const std::vector<uint8_t>& record) {
+  TCatalogReader r(record.data(), record.size(), "record");
+  std::map<uint32_t, std::vector<uint8_t>> chunks;
+  while (!r.AtLimit()) {
+    const uint32_t id = static_cast<uint32_t>(r.ReadBer64());
+    if (id == 0) break;
+    const uint64_t length = r.ReadBer64();
+    chunks[id] = r.Slice(r.Position(), r.Position() + length);
+    r.Skip(length);
+  }
+  return chunks;
+}
+
+// The whole save of a small new game, byte for byte, against a file kept with the tests; the
+// parts that a reader of the format relies on most are checked by hand as well.
+TEST(NewGame, ASmallNewGameSavesItsGoldenBytes) {
+  GameBuilder game;
+  AddHeroes(game, 2);
+  game.DataBase().System.StartParty.Assign({2, 1});
+  TRunResult run = NewGame(game, "--save 25:1");
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  std::vector<uint8_t> bytes, golden;
+  ASSERT_EQ(ReadFileBytes(game.Path().string() + "/Save01.lsd", 1 << 20, bytes), "");
+  const std::string goldenFile = std::string(VELKOR_SOURCE_DIR) + "/tests/e2e/expected/newgame.lsd";
+  ReadFileBytes(goldenFile, 1 << 20, golden);
+  if (bytes != golden) {
+    const std::string keep = std::string(VELKOR_BINARY_DIR) + "/newgame.lsd.actual";
+    WriteFileBytes(keep, bytes);
+    ADD_FAILURE() << "the save differs from " << goldenFile << "; it is kept in " << keep;
+  }
+  std::map<int, std::vector<uint8_t>> sections;
+  for (auto& [id, payload] : SplitSave(bytes))
+    sections[id] = payload;
+  // Section 100: the save time, a day count from 30 December 1899: 2001-01-01 is day 36892,
+  // and 25 ticks of the virtual clock are a fraction of a second more.
+  auto header = ChunksOf(sections[100]);
+  ASSERT_EQ(header[1].size(), 8u);
+  double time = 0;
+  std::memcpy(&time, header[1].data(), 8);
+  EXPECT_NEAR(time, 36892.0, 1.0 / 86400);
+  EXPECT_GT(time, 36892.0);
+  EXPECT_EQ(header[11], (std::vector<uint8_t>{'H', 'e', 'r', 'o', ' ', '2'}));
+  EXPECT_EQ(header[12], (std::vector<uint8_t>{2}));
+  // Section 101's one-byte blocks: the scene, the field's 0, and the six transitions, each 255
+  // (the database's own).
+  auto system = ChunksOf(sections[101]);
+  EXPECT_EQ(system[1], (std::vector<uint8_t>{0}));
+  for (uint32_t id = 111; id <= 116; ++id)
+    EXPECT_EQ(system[id], (std::vector<uint8_t>{255})) << "chunk " << id;
+  // Section 109: member count 2 and stock count 0 are written though they are plain values;
+  // the members as 16-bit words, hero 2 first.
+  auto party = ChunksOf(sections[109]);
+  EXPECT_EQ(party[1], (std::vector<uint8_t>{2}));
+  EXPECT_EQ(party[2], (std::vector<uint8_t>{2, 0, 1, 0}));
+  EXPECT_EQ(party[11], (std::vector<uint8_t>{0}));
+  // Sections 105–107: the boat, the ship and the airship name their kind, 1, 2 and 3.
+  for (int kind = 1; kind <= 3; ++kind)
+    EXPECT_EQ(ChunksOf(sections[104 + kind])[101],
+              (std::vector<uint8_t>{static_cast<uint8_t>(kind)}))
+        << "section " << 104 + kind;
+}
+
+// A party on no map, or on one the game does not have, cannot be entered: the load is refused
+// before the game is replaced, and the player stays on the title.
+TEST(NewGame, ASaveWithThePartyOnNoMapIsRefused) {
+  GameBuilder game;
+  AddHeroes(game, 1);
+  ASSERT_EQ(NewGame(game, "--save 25:1").status, 0);
+  const std::string file = game.Path().string() + "/Save01.lsd";
+  std::vector<uint8_t> made;
+  ASSERT_EQ(ReadFileBytes(file, 1 << 20, made), "");
+  for (int mapId : {0, 7}) {
+    SCOPED_TRACE(mapId);
+    TSections sections = SplitSave(made);
+    for (auto& [id, payload] : sections)
+      if (id == 104) AddChunks(payload, {Chunk(11, Ber(static_cast<uint32_t>(mapId)))});
+    ASSERT_TRUE(WriteFileBytes(file, JoinSave(sections)));
+    testing::TempDir out;
+    const std::string command = std::string(VELKOR_EXE) + " --headless --mute --seed 1 --game " +
+                                game.Path().string() +
+                                " --load 1 --frames 200 --dump-state end:" + out.dir() +
+                                "end.json 2>" + out.dir() + "err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream err(out.dir() + "err.txt");
+    const std::string text{std::istreambuf_iterator<char>(err), {}};
+    ASSERT_EQ(status, 0) << command << "\n" << text;
+    std::ifstream in(out.dir() + "end.json");
+    ASSERT_TRUE(in.good());
+    EXPECT_EQ(nlohmann::json::parse(in)["system"]["Scene"], 6);
+    EXPECT_NE(text.find("The game could not be loaded: "), std::string::npos) << text;
+    EXPECT_NE(text.find(mapId == 0 ? "Event script referenced a map that does not exist."
+                                   : "the party's map Map0007.lmu is not in the game folder"),
+              std::string::npos)
+        << text;
   }
 }
 

@@ -86,9 +86,9 @@ std::string GameBuilder::Write() {
   for (auto& map : maps_)
     WriteDataFile((dir_.path() / MapFileName(map->Id())).string(), SaveMapBytes(*map));
   WriteDemoSystemGraphic(dir_.dir());
-  // The field draws the map with the tileset and the hero with the sheet the demo's database
-  // names; a game that names images it does not ship stops with an error.
-  for (const char* image : {"ChipSet/World.png", "CharSet/Heroes.png"}) {
+  // The title, the map's tileset and the hero's sheet the demo's database names: a game that
+  // names images it does not ship stops with an error.
+  for (const char* image : {"ChipSet/World.png", "CharSet/Heroes.png", "Title/Dawn.png"}) {
     const std::filesystem::path to = dir_.path() / image;
     if (std::filesystem::exists(to)) continue;
     std::filesystem::create_directories(to.parent_path());

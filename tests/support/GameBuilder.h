@@ -1,6 +1,6 @@
 // Small game folders made from C++ for tests: a database with one hero, a tileset and the
 // system record set up, a map tree, and maps with events whose scripts are given line by line.
-// Written with the runtime's own writers, with the demo's tileset and hero sheet, into a
+// Written with the runtime's own writers, with the demo's title, tileset and hero sheet, into a
 // temporary folder that goes away with the builder.
 #pragma once
 
