@@ -95,6 +95,40 @@ TEST(RecordingPlatform, ARunThatAsksForSomethingElseIsToldAndEndsAtTheNextTick) 
   EXPECT_THROW(replay.BeginTick(1), EOrvaneDrawAbort);
 }
 
+TEST(RecordingPlatform, AWindowReplayShowsAndSleepsOnItsOutputAndEndsWhenItCloses) {
+  testing::TempDir dir;
+  const std::string path = dir.dir() + "r.vkrec";
+  {
+    platform::HeadlessPlatform machine;
+    TRecordingWriter writer(path, TRecordingHeader());
+    TRecordingPlatform recorder(machine, writer);
+    for (uint64_t tick = 0; tick < 3; ++tick) {
+      recorder.BeginTick(tick);
+      Event e;
+      recorder.PollEvent(e);
+    }
+  }
+  platform::HeadlessPlatform window;
+  window.PushEvent(KeyDown(Key::Escape));  // the viewer's own key: not the game's
+  TReplayPlatform replay(path, &window);
+  const uint16_t pixels[4] = {};
+  replay.Present(pixels, 2, 2, 2);
+  replay.Sleep(7);
+  EXPECT_EQ(window.presents(), 1u);
+  EXPECT_EQ(window.Milliseconds(), 7u);
+  replay.BeginTick(0);
+  Event e;
+  EXPECT_FALSE(replay.PollEvent(e));  // the recording's poll found nothing; Escape is dropped
+  EXPECT_FALSE(replay.IsKeyDown(Key::Escape));
+  replay.BeginTick(1);
+  Event quit;
+  quit.type = Event::Type::Quit;
+  window.PushEvent(quit);
+  ASSERT_TRUE(replay.PollEvent(e));
+  EXPECT_EQ(e.type, Event::Type::Quit);
+  EXPECT_THROW(replay.BeginTick(2), EOrvaneDrawAbort);
+}
+
 TEST(RecordingPlatform, TheHeadlessLocalTimeWalksTheCalendarFrom2001) {
   struct Case {
     uint64_t days;
