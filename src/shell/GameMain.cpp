@@ -384,7 +384,7 @@ void TFormLcfGameMain::FormShow() {
   RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
   RegisterStateSection("saveData", [this](nlohmann::json& j) {
     for (const TLcfgSaveData::TSection& s : saveData_->Sections())
-      j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
+      j[std::to_string(s.Id)] = nlohmann::json(RecordToJson(*s.Record, GameCodePage));
   });
   shown_ = true;
 }

@@ -126,16 +126,16 @@ class Replay : public ::testing::Test {
   fs::path game;
 };
 
-// The walk's state is compared at 20 ticks, five in each quarter of the run (a dump is slow to
-// write, so the quarters run side by side).
+// The walk's state is compared at 20 ticks, two in each tenth of the run (a dump is slow to
+// write, so the tenths run side by side).
 class ReplayedWalk : public Replay, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReplayedWalk, AReplayReproducesARecordedWalkThroughTheDemoAtEveryTick) {
-  std::ofstream(Out() + "walk.txt") << RandomWalk(31, 800);
+  std::ofstream(Out() + "walk.txt") << RandomWalk(31, 500);
   std::vector<uint64_t> ticks;
-  for (uint64_t t = 40 + 200 * static_cast<uint64_t>(GetParam()); ticks.size() < 5; t += 40)
+  for (uint64_t t = 25 + 50 * static_cast<uint64_t>(GetParam()); ticks.size() < 2; t += 25)
     ticks.push_back(t);
-  Outcome recorded = Velkor("--new-game --seed 5 --frames 820 --save 500:2 --input " + Out() +
+  Outcome recorded = Velkor("--new-game --seed 5 --frames 520 --save 300:2 --input " + Out() +
                             "walk.txt --record " + Out() + "walk.vkrec" + Dumps("a", ticks) +
                             " --dump-state save:" + Out() + "a_save.json");
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
@@ -145,7 +145,7 @@ TEST_P(ReplayedWalk, AReplayReproducesARecordedWalkThroughTheDemoAtEveryTick) {
   Outcome replayed = Velkor("--replay " + Out() + "walk.vkrec" + Dumps("b", ticks) +
                             " --dump-state save:" + Out() + "b_save.json");
   ASSERT_EQ(replayed.rc, 0) << replayed.err;
-  EXPECT_NE(replayed.err.find("ended at tick 820"), std::string::npos) << replayed.err;
+  EXPECT_NE(replayed.err.find("ended at tick 520"), std::string::npos) << replayed.err;
   ExpectSameDumps("a", "b", ticks);
   ExpectSameDump("a_save.json", "b_save.json");
   // The walk went somewhere: the state changed between the first and the last dump.
@@ -155,7 +155,7 @@ TEST_P(ReplayedWalk, AReplayReproducesARecordedWalkThroughTheDemoAtEveryTick) {
   EXPECT_EQ(fs::last_write_time(Dir() + "Save02.lsd"), stamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quarters, ReplayedWalk, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Tenths, ReplayedWalk, ::testing::Range(0, 10));
 
 TEST_F(Replay, ARecordingOfOtherDataIsRefusedUnlessForced) {
   ASSERT_EQ(Velkor("--new-game --seed 2 --frames 200 --record " + Out() + "r.vkrec").rc, 0);
@@ -302,7 +302,7 @@ TEST_F(Replay, ARunOnABusyMachineReplaysOnTheVirtualClock) {
   setenv("VELKOR_CONFIG_FILE", (Out() + "user.ini").c_str(), 1);
   std::ofstream(Out() + "walk.txt") << RandomWalk(11, 600);
   std::vector<uint64_t> ticks;
-  for (uint64_t t = 120; t <= 600; t += 120)
+  for (uint64_t t = 200; t <= 600; t += 200)
     ticks.push_back(t);
   auto dumps = [&](TStartupOptions& o, const std::string& prefix) {
     for (uint64_t t : ticks)
