@@ -11,6 +11,11 @@ namespace velkor {
 namespace {
 
 std::unique_ptr<TAudioMelorn> gMelorn;
+TMelornAnswerTap gTap;
+
+int32_t Tapped(TMelornAnswer kind, int32_t live) {
+  return gTap ? gTap(kind, live) : live;
+}
 
 int32_t Answer(bool value) {
   return value ? -1 : 0;
@@ -98,10 +103,12 @@ int32_t MelornStopMusic() {
   return Call([](TAudioMelorn& m) { return m.StopMusic(); });
 }
 int32_t MelornGetMusicPlaying() {
-  return Call([](TAudioMelorn& m) { return m.GetMusicPlaying(); });
+  return Tapped(TMelornAnswer::MusicPlaying,
+                Call([](TAudioMelorn& m) { return m.GetMusicPlaying(); }));
 }
 int32_t MelornGetMusicLooping() {
-  return Call([](TAudioMelorn& m) { return m.GetMusicLooping(); });
+  return Tapped(TMelornAnswer::MusicLooping,
+                Call([](TAudioMelorn& m) { return m.GetMusicLooping(); }));
 }
 int32_t MelornPlaySoundEx(const char* path, int32_t volume, int32_t tempo, int32_t balance) {
   return Call([&](TAudioMelorn& m) { return m.PlaySoundEx(Path(path), volume, tempo, balance); });
@@ -116,12 +123,19 @@ int32_t MelornCancelSound(const char* path) {
   return Call([&](TAudioMelorn& m) { return m.CancelSound(Path(path)); });
 }
 int32_t MelornGetMidiTick() {
-  if (!gMelorn) return 0;
-  try {
-    return gMelorn->GetMidiTick();
-  } catch (...) {
-    return 0;
+  int32_t live = 0;
+  if (gMelorn) {
+    try {
+      live = gMelorn->GetMidiTick();
+    } catch (...) {
+      live = 0;
+    }
   }
+  return Tapped(TMelornAnswer::MidiTick, live);
+}
+
+void MelornSetAnswerTap(TMelornAnswerTap tap) {
+  gTap = std::move(tap);
 }
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace velkor {
 
@@ -27,6 +28,12 @@ int32_t MelornStopSound();
 int32_t MelornReserveSound(const char* path);
 int32_t MelornCancelSound(const char* path);
 int32_t MelornGetMidiTick();
+
+// The answers scripts read pass through the tap when one is set (a recording keeps them, a
+// replay hands back the recorded ones instead of asking a real device).
+enum class TMelornAnswer : uint8_t { MusicPlaying = 0, MusicLooping = 1, MidiTick = 2 };
+using TMelornAnswerTap = std::function<int32_t(TMelornAnswer, int32_t live)>;
+void MelornSetAnswerTap(TMelornAnswerTap tap);
 
 // The front end while one exists (for the headless driver and tests), else null.
 TAudioMelorn* MelornInstance();

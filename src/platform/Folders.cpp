@@ -84,6 +84,13 @@ std::string DataFolder() {
   return home.empty() ? "" : home + "/.local/share/velkor/";
 }
 
+std::string StateFolder() {
+  const char* value = std::getenv("XDG_STATE_HOME");
+  if (value && *value == '/') return WithSlash(value) + "velkor/";
+  std::string home = Home();
+  return home.empty() ? "" : home + "/.local/state/velkor/";
+}
+
 std::string ExecutablePath() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

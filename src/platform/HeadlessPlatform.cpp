@@ -9,6 +9,32 @@ void HeadlessPlatform::Sleep(int ms) {
   if (onSleep) onSleep();
 }
 
+LocalTime HeadlessPlatform::LocalClock() {
+  LocalTime t;
+  uint64_t ms = clock_;
+  t.millisecond = static_cast<int>(ms % 1000);
+  uint64_t seconds = ms / 1000;
+  t.second = static_cast<int>(seconds % 60);
+  t.minute = static_cast<int>(seconds / 60 % 60);
+  t.hour = static_cast<int>(seconds / 3600 % 24);
+  // Whole days walk the calendar from 2001-01-01 a month at a time.
+  uint64_t days = seconds / 86400;
+  for (;;) {
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int length = kLengths[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+    if (days < static_cast<uint64_t>(length - t.day + 1)) break;
+    days -= static_cast<uint64_t>(length - t.day + 1);
+    t.day = 1;
+    if (++t.month > 12) {
+      t.month = 1;
+      ++t.year;
+    }
+  }
+  t.day += static_cast<int>(days);
+  return t;
+}
+
 bool HeadlessPlatform::PollEvent(Event& event) {
   if (queue_.empty()) return false;
   event = queue_.front();

@@ -13,6 +13,8 @@ class HeadlessPlatform : public PlatformBase {
  public:
   uint64_t Milliseconds() override { return clock_; }
   void Sleep(int ms) override;
+  // 2001-01-01 00:00:00 plus the virtual clock, so saves of a scripted run stamp the same time.
+  LocalTime LocalClock() override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override {}
   void OpenWindow(const std::string& title) override { title_ = title; }

@@ -45,6 +45,13 @@ struct JoystickState {
   static constexpr int kMax = 32767;
 };
 
+// A local calendar time, as a save stamps it.
+struct LocalTime {
+  int year = 2001, month = 1, day = 1;   // month 1..12, day 1..31
+  int hour = 0, minute = 0, second = 0;  // 0..23, 0..59, 0..59
+  int millisecond = 0;                   // 0..999
+};
+
 enum class ScreenMode { Window, FullScreen };
 enum class MessageBoxKind { Ok, YesNo };
 enum class MessageBoxIcon { Information, Warning, Error };
@@ -56,6 +63,8 @@ class Platform {
   // Milliseconds since the platform was created, and sleeping (a virtual clock advances instead).
   virtual uint64_t Milliseconds() = 0;
   virtual void Sleep(int ms) = 0;
+  // The local date and time of the machine (a virtual clock starts at 2001-01-01 00:00).
+  virtual LocalTime LocalClock() = 0;
 
   // Takes the next pending event; false when there is none.
   virtual bool PollEvent(Event& event) = 0;
@@ -90,6 +99,7 @@ std::string DocumentsFolder();  // XDG documents folder, else the desktop folder
 std::string DesktopFolder();
 std::string ConfigFolder();  // $XDG_CONFIG_HOME/velkor/ (default ~/.config/velkor/)
 std::string DataFolder();    // $XDG_DATA_HOME/velkor/ (default ~/.local/share/velkor/)
+std::string StateFolder();   // $XDG_STATE_HOME/velkor/ (default ~/.local/state/velkor/)
 std::string ExecutableFolder();
 std::string ExecutablePath();
 

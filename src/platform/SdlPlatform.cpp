@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,21 @@ class SdlPlatform : public PlatformBase {
   uint64_t Milliseconds() override { return SDL_GetTicks64() - start_; }
   void Sleep(int ms) override {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  }
+
+  LocalTime LocalClock() override {
+    // Whole seconds: a save's stamp is shown to the second.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    LocalTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = std::min(local.tm_sec, 59);
+    return t;
   }
 
   bool PollEvent(Event& event) override {

@@ -1,15 +1,12 @@
 #include "save/LGD_SaveData.h"
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 
 #include "graphics/FileBytes.h"
-#include "platform/HeadlessPlatform.h"
 #include "pluginhost/Hooks.h"
 #include "save/SaveFile.h"
 #include "save/SaveSlots.h"
-#include "shell/OrvaneDraw.h"
 #include "world/LGD_System.h"
 
 namespace velkor {
@@ -133,14 +130,9 @@ bool TLcfgSaveData::LoadGame(int slot, std::string& error) {
   return true;
 }
 
-double SaveTimeNow() {
-  if (GameDraw && dynamic_cast<platform::HeadlessPlatform*>(&GameDraw->Platform()))
-    return SaveTimeOf(2001, 1, 1, 0, 0, 0) + static_cast<double>(GameDraw->Now()) / 86400000.0;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return SaveTimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min, local.tm_sec);
+double SaveTimeAt(const platform::LocalTime& time) {
+  return SaveTimeOf(time.year, time.month, time.day, time.hour, time.minute, time.second) +
+         time.millisecond / 86400000.0;
 }
 
 }  // namespace velkor

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Catalog.h"
+#include "platform/Platform.h"
 #include "save/LGD_SaveHeader.h"
 #include "save/SaveFile.h"
 #include "save/SaveFolder.h"
@@ -69,8 +70,8 @@ class TLcfgSaveData {
 
 extern TLcfgSaveData* GameSaveData;
 
-// "Now" for a save: the local time, or in a headless run 1 January 2001, 00:00 plus the
-// virtual clock, so headless saves repeat byte for byte.
-double SaveTimeNow();
+// A save's stamp for a local time the platform gave (a headless run's starts at 1 January 2001,
+// so its saves repeat byte for byte).
+double SaveTimeAt(const platform::LocalTime& time);
 
 }  // namespace velkor

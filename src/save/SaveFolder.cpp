@@ -72,8 +72,17 @@ std::string TSaveFolder::SlotPathForWriting(int slot) const {
   return existing.empty() ? Folder + SlotFileName(slot) : existing;
 }
 
+namespace {
+std::string gOnlyFolder;
+}  // namespace
+
 TSaveFolder GameSaveFolder() {
+  if (!gOnlyFolder.empty()) return TSaveFolder{WithSlash(gOnlyFolder), WithSlash(gOnlyFolder)};
   return TSaveFolder::For(GameDir, GameFolderName, !ExeReadOnly);
+}
+
+void UseOnlySaveFolder(const std::string& folder) {
+  gOnlyFolder = folder;
 }
 
 }  // namespace velkor

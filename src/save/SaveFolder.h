@@ -27,7 +27,11 @@ struct TSaveFolder {
   std::string SlotPathForWriting(int slot) const;
 };
 
-// The running game's save folder, from GameDir, GameFolderName and ExeReadOnly.
+// The running game's save folder, from GameDir, GameFolderName and ExeReadOnly, or the one
+// folder set by UseOnlySaveFolder.
 TSaveFolder GameSaveFolder();
+// Saves are read from and written to this folder alone (a replay plays on copies of the
+// recorded run's saves); empty goes back to the game's own folders.
+void UseOnlySaveFolder(const std::string& folder);
 
 }  // namespace velkor

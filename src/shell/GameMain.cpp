@@ -40,6 +40,7 @@
 #include "save/LS_SaveFile.h"
 #include "save/SaveDump.h"
 #include "save/SaveSlots.h"
+#include "shell/BugReport.h"
 #include "shell/DisplayText.h"
 #include "shell/Errors.h"
 #include "shell/FileKind.h"
@@ -51,6 +52,7 @@
 #include "shell/MoviePlayer.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
+#include "shell/PlaySession.h"
 #include "shell/Random.h"
 #include "shell/Settings.h"
 #include "shell/StateDump.h"
@@ -107,7 +109,7 @@ void RegisterShellState() {
     j["framePeriod"] = GameDraw->FramePeriod();
     j["frameRate"] = GameDraw->FrameRate();
     j["maxLag"] = GameDraw->MaxLag();
-    j["lag"] = GameDraw->FrameLag();
+    j["lag"] = GameDraw->LastFrameLag();
     j["brightness"] = GameDraw->Board().Brightness;
     j["screenMode"] = GameDraw->ScreenMode() == TScreenMode::smWindow ? "window" : "fullscreen";
     j["screenZoom"] = GameDraw->ScreenZoom();
@@ -138,6 +140,10 @@ void RegisterShellState() {
     j["repeated"] = GameInput->Repeated;
     j["direction"] = GameInput->Direction;
   });
+  RegisterStateSection("random", [](nlohmann::json& j) {
+    j["next"] = PeekRandom();
+    j["effectNext"] = PeekEffectRandom();
+  });
   RegisterStateSection("movie", [](nlohmann::json& j) {
     const TMovieRecord& m = LastMovie();
     j = {{"name", m.name},     {"path", m.path},     {"left", m.left},       {"top", m.top},
@@ -149,7 +155,7 @@ void RegisterShellState() {
 void UnregisterShellState() {
   for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
                            "battlers", "interpreter", "parallel", "message", "field", "input",
-                           "movie", "vehicles", "teleports", "battleSetup"})
+                           "movie", "vehicles", "teleports", "battleSetup", "random"})
     UnregisterStateSection(name);
 }
 
@@ -200,6 +206,15 @@ void UseFontFolder() {
     std::fprintf(stderr, "velkor: warning: the font folder %s %s\n", folder.c_str(),
                  kind == TFileKind::Missing ? "does not exist" : "is not a folder");
   platform::SetFontFolder(folder);
+}
+
+// The number of window sessions whose recordings are kept.
+constexpr size_t kKeptSessions = 5;
+
+// Window sessions are recorded unless the player's settings say Record=0 in section [Velkor].
+bool RecordingSessions() {
+  const std::string value = ReadUserSetting("Velkor", "Record");
+  return value != "0" && value != "off" && value != "no";
 }
 
 // Why the folder is no game folder, or empty when it holds a data file (in any letter case).
@@ -403,7 +418,7 @@ void TFormLcfGameMain::FormShow() {
   RegisterStateSection("save", [](nlohmann::json& j) { DumpSaveState(GameSaveFolder(), j); });
   RegisterStateSection("saveData", [this](nlohmann::json& j) {
     for (const TLcfgSaveData::TSection& s : saveData_->Sections())
-      j[std::to_string(s.Id)] = nlohmann::json::parse(RecordToJson(*s.Record, GameCodePage).dump());
+      j[std::to_string(s.Id)] = nlohmann::json(RecordToJson(*s.Record, GameCodePage));
   });
   shown_ = true;
   if (PluginHost) PluginHost->SetMainWindow(true, title_);
@@ -545,8 +560,8 @@ void TFormLcfGameMain::ShowProblem(const std::string& message) {
 }
 
 bool TFormLcfGameMain::SaveToSlot(int slot) {
-  const TSaveWriteResult result =
-      saveData_->SaveGame(slot, SaveTimeNow(), [this](const std::string& m) { ShowProblem(m); });
+  const TSaveWriteResult result = saveData_->SaveGame(
+      slot, SaveTimeAt(platform_.LocalClock()), [this](const std::string& m) { ShowProblem(m); });
   if (OnSaveEvent) OnSaveEvent("save");
   return result.Ok;
 }
@@ -664,10 +679,30 @@ std::string ResolveGameDir(const std::string& option) {
   return "";
 }
 
-int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
+int RunVelkor(const TStartupOptions& given, platform::Platform& machine,
               const std::function<void(TFormLcfGameMain&)>& configure) {
   std::string caption = strings::kDefaultTitle;
-  auto* headless = dynamic_cast<platform::HeadlessPlatform*>(&platform);
+  std::unique_ptr<TPlaySession> session;
+  try {
+    session = std::make_unique<TPlaySession>(given, machine);
+  } catch (const ECommandLineError& e) {
+    std::fprintf(stderr, "velkor: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    return ReportFatal(&machine, caption, e.what());
+  }
+  const TStartupOptions& options = session->Options();
+  platform::Platform& platform = session->Platform();
+  platform::HeadlessPlatform* headless = session->Headless();
+  if (session->Replaying() && options.codePage && options.codePage != given.codePage)
+    SetGameCodePage(options.codePage);
+  // A report names the folder it was written to; a replay writes none.
+  auto report = [&session, &machine](const std::string& error) -> std::string {
+    if (session->Replaying() || !session->Writer()) return "";
+    const std::string folder = platform::StateFolder();
+    if (folder.empty()) return "";
+    return WriteBugReport(folder + "reports", machine.LocalClock(), session->Writer(), error);
+  };
   std::unique_ptr<THeadlessPlayer> player;
   try {
     if (!ReadFullPackageFlag() && GetRuntimePackageDir().empty()) {
@@ -695,8 +730,22 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       if (headless) {
         player = std::make_unique<THeadlessPlayer>(*headless, options);
         player->Prepare();
-        GameDraw->OnTick = [p = player.get()](uint64_t tick) { p->OnTick(tick); };
       }
+      GameDraw->OnTick = [s = session.get(), p = player.get()](uint64_t tick) {
+        s->BeginTick(tick);
+        if (p) p->OnTick(tick);
+        s->EndTick(tick);
+      };
+      // Asks the machine itself, not the recorder: writing a report is no part of the game.
+      GameDraw->OnReportKey = [&report, &machine, &caption] {
+        const std::string folder = report("");
+        const std::string text =
+            folder.empty() ? std::string("No bug report was written: the session is not recorded.")
+                           : "A bug report was written to " + folder + ".";
+        std::fprintf(stderr, "velkor: %s\n", text.c_str());
+        machine.ShowMessageBox(text, caption, platform::MessageBoxKind::Ok,
+                               platform::MessageBoxIcon::Information);
+      };
       form.FormShow();
       if (player) {
         player->Save = [&form](int slot) { form.SaveToSlot(slot); };
@@ -720,7 +769,11 @@ int RunVelkor(const TStartupOptions& options, platform::Platform& platform,
       std::fprintf(stderr, "velkor: %s\n", DisplayText(e.what(), GameCodePage).c_str());
       return 2;
     } catch (const std::exception& e) {
-      return ReportFatal(&platform, caption, e.what());
+      const std::string folder = report(e.what());
+      return ReportFatal(
+          &platform, caption,
+          folder.empty() ? std::string(e.what())
+                         : std::string(e.what()) + "\nA bug report was written to " + folder + ".");
     }
   } catch (const std::exception& e) {
     return ReportFatal(&platform, caption, e.what());
@@ -776,6 +829,11 @@ int RunVelkor(int argc, char** argv) {
     std::fprintf(stderr, "velkor: %s\n", e.what());
     return 1;
   }
+  // Window play records itself, so a bug report can carry the session; the last few are kept.
+  if (!options.headless && options.replayFile.empty() && options.recordFile.empty() &&
+      RecordingSessions() && !platform::StateFolder().empty())
+    options.recordFile = NewSessionRecording(platform::StateFolder() + "reports/sessions",
+                                             platform->LocalClock(), kKeptSessions);
   return RunVelkor(options, *platform);
 }
 

@@ -17,7 +17,8 @@ TOrvaneDraw::TOrvaneDraw(platform::Platform& platform) : platform_(platform) {
 }
 
 uint64_t TOrvaneDraw::Now() {
-  return platform_.Milliseconds() - created_;
+  lastNow_ = platform_.Milliseconds() - created_;
+  return lastNow_;
 }
 
 void TOrvaneDraw::SetFrameRate(int rate) {
@@ -102,8 +103,16 @@ void TOrvaneDraw::PresentFrame() {
 }
 
 int TOrvaneDraw::FrameLag() {
+  return LagAt(Now());
+}
+
+int TOrvaneDraw::LastFrameLag() const {
+  return LagAt(lastNow_);
+}
+
+int TOrvaneDraw::LagAt(uint64_t now) const {
   double behind =
-      static_cast<double>(Now()) - static_cast<double>(frameBase_) - frameIndex_ * framePeriod_;
+      static_cast<double>(now) - static_cast<double>(frameBase_) - frameIndex_ * framePeriod_;
   // Rounded to the nearest integer, halves to even (the default rounding mode).
   return static_cast<int>(std::nearbyint(behind / framePeriod_));
 }
@@ -124,6 +133,10 @@ void TOrvaneDraw::HandleDisplayKey(Key key) {
   } else if (key == Key::F5) {
     SetScreenZoom(!screenZoom_);
   } else if (key == Key::F12) {
+    if (platform_.IsKeyDown(Key::LeftCtrl) || platform_.IsKeyDown(Key::RightCtrl)) {
+      if (OnReportKey) OnReportKey();
+      return;
+    }
     RequestReset();
   }
 }

@@ -38,6 +38,9 @@ class TOrvaneDraw {
   std::function<void(uint64_t tick)> OnTick;
   // Called before every presentation (screen hook of the plug-in host).
   std::function<void()> OnPresent;
+  // Ctrl+F12: the player asks for a bug report. Without a handler the key does nothing; it
+  // never resets, so a recording that holds it replays the same with or without one.
+  std::function<void()> OnReportKey;
 
   // Opens the window with the caption and applies the screen mode.
   void Initialise(const std::string& title);
@@ -49,6 +52,9 @@ class TOrvaneDraw {
   void PresentFrame();
   void WaitFrame();
   int FrameLag();
+  // The lag at the clock's latest reading, without reading it again (the state dump uses it, so
+  // that writing a dump asks the machine nothing a replay would have to answer).
+  int LastFrameLag() const;
   void ResetFrameClock();
   [[noreturn]] void RequestReset();
   void ToggleScreenMode();
@@ -71,11 +77,13 @@ class TOrvaneDraw {
 
  private:
   void HandleDisplayKey(platform::Key key);
+  int LagAt(uint64_t now) const;
   void ApplyScreenMode();
 
   platform::Platform& platform_;
   TOrvaneBoard board_{320, 240};
   uint64_t created_ = 0;
+  uint64_t lastNow_ = 0;
   int frameRate_ = 20;
   int maxLag_ = 4;
   double framePeriod_ = 50.0;

@@ -37,6 +37,16 @@ void SetRandomSource(TRandomSource* s) {
   source = s;
 }
 
+uint32_t PeekRandom() {
+  std::mt19937 copy = Engine();
+  return static_cast<uint32_t>(copy());
+}
+
+uint32_t PeekEffectRandom() {
+  std::mt19937 copy = EffectEngine();
+  return static_cast<uint32_t>(copy());
+}
+
 int EffectRandom(int n) {
   return Draw(EffectEngine(), n);
 }

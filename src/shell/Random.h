@@ -13,6 +13,11 @@ int Random(int n);
 // own sequence.
 int EffectRandom(int n);
 
+// The next 32-bit outputs of the game's and the effects' generators, without drawing them: where
+// the two sequences stand (the state dump shows it, so a run that drew otherwise shows).
+uint32_t PeekRandom();
+uint32_t PeekEffectRandom();
+
 // The reduction of one 32-bit output of the engine to 0..n-1 that every generator here uses.
 inline int ReduceDraw(uint32_t bits, int n) {
   if (n < 1) return 0;

@@ -102,10 +102,30 @@ TStartupOptions ParseStartupOptions(int argc, char** argv) {
       options.pluginDirs.push_back(value());
     } else if (arg == "--no-plugins") {
       options.noPlugins = true;
+    } else if (arg == "--record") {
+      options.recordFile = value();
+    } else if (arg == "--replay") {
+      options.replayFile = value();
+    } else if (arg == "--force") {
+      options.force = true;
     } else {
       throw ECommandLineError("unknown option " + arg + " (see --help)");
     }
   }
+  const bool startUp = !options.inputFile.empty() || options.newGame || !options.saves.empty() ||
+                       options.loadSlot || options.seed || !options.testScene.empty() ||
+                       !options.words.empty();
+  if (!options.replayFile.empty()) {
+    // The replay plays what the recording started with and was given.
+    if (startUp)
+      throw ECommandLineError(
+          "--replay takes the start-up words, --input, --new-game, --save, --load, --seed and "
+          "--test-scene from the recording");
+    if (!options.recordFile.empty())
+      throw ECommandLineError("--record and --replay exclude each other");
+    return options;
+  }
+  if (options.force) throw ECommandLineError("--force goes with --replay");
   bool headlessOnly = options.frames || !options.inputFile.empty() ||
                       !options.screenshots.empty() || !options.stateDumps.empty() ||
                       !options.audioOut.empty() || options.newGame || !options.saves.empty() ||
@@ -128,6 +148,8 @@ void ResolveOptionPaths(TStartupOptions& options, const std::string& startFolder
   resolve(options.audioOut);
   for (std::string& dir : options.pluginDirs)
     resolve(dir);
+  resolve(options.recordFile);
+  resolve(options.replayFile);
   for (TTickFile& shot : options.screenshots)
     resolve(shot.path);
   for (TTickFile& dump : options.stateDumps)
@@ -155,6 +177,11 @@ Options:
   --skip-movies           movies are not played (the commands around them still run)
   --plugin-dir DIR        a folder plug-ins may be loaded from, searched first (repeatable)
   --no-plugins            load no plug-in, whatever the game or the user's settings ask for
+  --record FILE           write a recording of the run to FILE (window or headless)
+  --replay FILE           play a recording again, in a window or with --headless (with
+                          --frames, --screenshot, --dump-state and --audio-out); it ends at
+                          the recording's last tick
+  --force                 replay a recording made with another game or other data files
   --help                  this text
 
 Plug-ins: a game asks for them by name (sections of its Plexor.ini, NAME.dll files in its

@@ -41,6 +41,9 @@ struct TStartupOptions {
   std::vector<std::string> pluginDirs;  // --plugin-dir, in order
   bool noPlugins = false;               // --no-plugins
   std::string audioOut;
+  std::string recordFile;  // --record FILE
+  std::string replayFile;  // --replay FILE
+  bool force = false;      // --force: replay a recording of other data
   bool help = false;
 
   // Word n (1-based) or empty when missing.
