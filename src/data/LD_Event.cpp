@@ -43,12 +43,43 @@ void TLcfEventItem::DescribeFields(TCatalogFields& f) {
   f.String(1, "Name", Name, true);
   f.Int(2, "X", X, 0);
   f.Int(3, "Y", Y, 0);
-  f.List(5, "Pages", Pages);
+  f.List(5, "Pages", Pages).prepare = true;
 }
 
 void TLcfEventItem::Clear() {
   ClearFields();
   Pages.SetCount(1);
+}
+
+void TLcfEventItem::PrepareChunk(TCatalogVarData&, uint64_t, TCatalogReader&) {
+  pagesRead_ = true;
+}
+
+void TLcfEventItem::AfterRead(TCatalogReader&) {
+  if (!pagesRead_ && Pages.Count() == 0) Pages.SetCount(1);
+  pagesRead_ = false;
+}
+
+std::unique_ptr<TCatalogItem> TLcfEventPage::NewItemToRead(int32_t id) const {
+  thread_local const TLcfEventPageItem unread = [] {
+    TLcfEventPageItem page;
+    page.Script.Clear();
+    return page;
+  }();
+  auto item = std::make_unique<TLcfEventPageItem>(unread);
+  item->SetId(id);
+  return item;
+}
+
+std::unique_ptr<TCatalogItem> TLcfEvent::NewItemToRead(int32_t id) const {
+  thread_local const TLcfEventItem unread = [] {
+    TLcfEventItem event;
+    event.Pages.Clear();
+    return event;
+  }();
+  auto item = std::make_unique<TLcfEventItem>(unread);
+  item->SetId(id);
+  return item;
 }
 
 }  // namespace velkor
