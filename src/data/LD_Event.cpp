@@ -60,26 +60,25 @@ void TLcfEventItem::AfterRead(TCatalogReader&) {
   pagesRead_ = false;
 }
 
-std::unique_ptr<TCatalogItem> TLcfEventPage::NewItemToRead(int32_t id) const {
-  thread_local const TLcfEventPageItem unread = [] {
-    TLcfEventPageItem page;
-    page.Script.Clear();
-    return page;
+// A copy, with the id, of a cleared item that `strip` took apart once per thread.
+template <class Item, class Strip>
+static std::unique_ptr<TCatalogItem> StrippedItem(int32_t id, Strip strip) {
+  thread_local const Item stripped = [&] {
+    Item item;
+    strip(item);
+    return item;
   }();
-  auto item = std::make_unique<TLcfEventPageItem>(unread);
+  auto item = std::make_unique<Item>(stripped);
   item->SetId(id);
   return item;
 }
 
+std::unique_ptr<TCatalogItem> TLcfEventPage::NewItemToRead(int32_t id) const {
+  return StrippedItem<TLcfEventPageItem>(id, [](TLcfEventPageItem& page) { page.Script.Clear(); });
+}
+
 std::unique_ptr<TCatalogItem> TLcfEvent::NewItemToRead(int32_t id) const {
-  thread_local const TLcfEventItem unread = [] {
-    TLcfEventItem event;
-    event.Pages.Clear();
-    return event;
-  }();
-  auto item = std::make_unique<TLcfEventItem>(unread);
-  item->SetId(id);
-  return item;
+  return StrippedItem<TLcfEventItem>(id, [](TLcfEventItem& event) { event.Pages.Clear(); });
 }
 
 }  // namespace velkor
