@@ -1,6 +1,7 @@
 // Reading and writing the data files: a generated database of about 5 MB and a 500 × 500 map
-// with 1000 events. Throughput is reported as bytes per second of file; "peak_per_file_byte"
-// is the heap a load holds at its highest, per byte of the file it reads.
+// with 1000 events, and decoding one long event script. Throughput is reported as bytes per
+// second of file; "peak_per_file_byte" is the heap a load holds at its highest, per byte of the
+// file it reads.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "data/GameData.h"
+#include "data/LD_EventScript.h"
 #include "data/SampleData.h"
 
 namespace {
@@ -137,6 +139,34 @@ void BM_WriteMap(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(BM_WriteMap)->Unit(benchmark::kMillisecond);
+
+// Decoding one script of 10 000 lines: message lines with text, and commands of one to seven
+// arguments, small and negative mixed (so the integers take one to five bytes).
+void BM_DecodeScript(benchmark::State& state) {
+  TLcfEventScriptList script;
+  uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int i = 0; i < 10000; ++i) {
+    TLcfEventScriptLine& line = script.Append();
+    line.Code = i % 5 ? 10110 + static_cast<int32_t>(next() % 1000) * 10 : 10110;
+    line.Indent = static_cast<int32_t>(next() % 4);
+    if (i % 5 == 0) line.Text = "A line of the message window, \\C[2]in colour\\C[0].";
+    line.SetArgCount(i % 5 ? 1 + static_cast<int>(next() % 7) : 0);
+    for (int32_t& a : line.Args)
+      a = next() % 4 ? static_cast<int32_t>(next() % 5000) : -static_cast<int32_t>(next());
+  }
+  const std::vector<uint8_t> bytes = script.Encode();
+  TLcfEventScriptList decoded;
+  for (auto _ : state) {
+    decoded.Decode(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(decoded.Count());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_DecodeScript)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velkor

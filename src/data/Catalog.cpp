@@ -514,7 +514,7 @@ void TCatalog::LoadFromStream(TCatalogReader& r) {
     bool ordered = true;
     for (uint64_t i = 0; i < n; ++i) {
       int32_t id = r.ReadBer();
-      std::unique_ptr<TCatalogItem> item = NewItem(id);
+      std::unique_ptr<TCatalogItem> item = NewItemToRead(id);
       item->ReadRecord(r);  // a fresh item is cleared already
       if (!items_.empty() && items_.back()->Id() >= id) ordered = false;
       items_.push_back(std::move(item));

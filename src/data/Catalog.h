@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,6 +128,24 @@ class TCatalogScanner {
   }
   // BER integer keeping the low 32 bits, as ReadBer.
   bool Ber(int32_t& v) {
+    if (end_ - p_ >= 8) {
+      // Eight bytes at once: the first byte below 0x80 ends the integer. Lengths mixed at
+      // random (small and negative arguments) would make a branch on each byte mispredict.
+      uint64_t w;
+      std::memcpy(&w, p_, 8);
+      const uint64_t stops = ~w & 0x8080808080808080u;
+      if (stops) {
+        const int bytes = std::countr_zero(stops) / 8 + 1;
+        // The 7-bit groups of all eight bytes, the first one highest; those past the end of
+        // the integer fall off in the final shift.
+        uint64_t all = 0;
+        for (int i = 0; i < 8; ++i)
+          all |= (w >> (8 * i) & 0x7F) << (7 * (7 - i));
+        v = static_cast<int32_t>(static_cast<uint32_t>(all >> (7 * (8 - bytes))));
+        p_ += bytes;
+        return true;
+      }
+    }
     uint32_t value = 0;
     while (p_ < end_) {
       uint8_t b = *p_++;
@@ -150,6 +169,13 @@ class TCatalogScanner {
       if (!(b & 0x80)) return true;
     }
     return false;
+  }
+  // Passes over n BER integers: n bytes below 0x80 end them. Counted without a branch on each
+  // byte, whose top bit follows no pattern a branch could predict.
+  bool SkipBers(uint64_t n) {
+    while (n && p_ < end_)
+      n -= *p_++ < 0x80;
+    return n == 0;
   }
   // A BER length, then that many bytes.
   bool String() {
@@ -489,6 +515,9 @@ class TCatalog {
 
   // A fresh item of the list's class.
   virtual std::unique_ptr<TCatalogItem> NewItem(int32_t id) const = 0;
+  // The item that reading fills; a list may leave out of it what reading always replaces or
+  // restores (by default a fresh item).
+  virtual std::unique_ptr<TCatalogItem> NewItemToRead(int32_t id) const { return NewItem(id); }
 
  protected:
   std::vector<std::unique_ptr<TCatalogItem>> items_;

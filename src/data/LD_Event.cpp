@@ -43,12 +43,42 @@ void TLcfEventItem::DescribeFields(TCatalogFields& f) {
   f.String(1, "Name", Name, true);
   f.Int(2, "X", X, 0);
   f.Int(3, "Y", Y, 0);
-  f.List(5, "Pages", Pages);
+  f.List(5, "Pages", Pages).prepare = true;
 }
 
 void TLcfEventItem::Clear() {
   ClearFields();
   Pages.SetCount(1);
+}
+
+void TLcfEventItem::PrepareChunk(TCatalogVarData&, uint64_t, TCatalogReader&) {
+  pagesRead_ = true;
+}
+
+void TLcfEventItem::AfterRead(TCatalogReader&) {
+  if (!pagesRead_ && Pages.Count() == 0) Pages.SetCount(1);
+  pagesRead_ = false;
+}
+
+// A copy, with the id, of a cleared item that `strip` took apart once per thread.
+template <class Item, class Strip>
+static std::unique_ptr<TCatalogItem> StrippedItem(int32_t id, Strip strip) {
+  thread_local const Item stripped = [&] {
+    Item item;
+    strip(item);
+    return item;
+  }();
+  auto item = std::make_unique<Item>(stripped);
+  item->SetId(id);
+  return item;
+}
+
+std::unique_ptr<TCatalogItem> TLcfEventPage::NewItemToRead(int32_t id) const {
+  return StrippedItem<TLcfEventPageItem>(id, [](TLcfEventPageItem& page) { page.Script.Clear(); });
+}
+
+std::unique_ptr<TCatalogItem> TLcfEvent::NewItemToRead(int32_t id) const {
+  return StrippedItem<TLcfEventItem>(id, [](TLcfEventItem& event) { event.Pages.Clear(); });
 }
 
 }  // namespace velkor

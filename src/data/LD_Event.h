@@ -2,6 +2,7 @@
 // move route and script.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "data/Catalog.h"
@@ -56,7 +57,12 @@ class TLcfEventPageItem : public TLcfBaseEventPageItem {
   void Clear() override;
 };
 
-class TLcfEventPage : public TCatalogOf<TLcfEventPageItem> {};
+class TLcfEventPage : public TCatalogOf<TLcfEventPageItem> {
+ public:
+  // Reading decodes a page's script anew, so a page to read starts without the end line a
+  // cleared page holds.
+  std::unique_ptr<TCatalogItem> NewItemToRead(int32_t id) const override;
+};
 
 class TLcfEventItem : public TCatalogItem {
  public:
@@ -70,9 +76,21 @@ class TLcfEventItem : public TCatalogItem {
 
   void DescribeFields(TCatalogFields& f) override;
   void Clear() override;
+
+ protected:
+  void PrepareChunk(TCatalogVarData& d, uint64_t length, TCatalogReader& r) override;
+  void AfterRead(TCatalogReader& r) override;
+
+ private:
+  bool pagesRead_ = false;  // while reading: the pages chunk came
 };
 
 // The events of a map (chunk 81 of the map unit).
-class TLcfEvent : public TCatalogOf<TLcfEventItem> {};
+class TLcfEvent : public TCatalogOf<TLcfEventItem> {
+ public:
+  // An event to read starts without the first page a cleared event holds: most events bring
+  // their pages, and an event without the pages chunk gets its first page after reading.
+  std::unique_ptr<TCatalogItem> NewItemToRead(int32_t id) const override;
+};
 
 }  // namespace velkor

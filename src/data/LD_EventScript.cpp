@@ -55,12 +55,10 @@ TLcfEventScriptLine& TLcfEventScriptList::Append(TLcfEventScriptLine line) {
 // both 0 when the bytes are broken (the decoding then reports where).
 static void CountLines(TCatalogScanner s, size_t inlineArgs, size_t& lines, size_t& blockArgs) {
   lines = blockArgs = 0;
-  int32_t v;
   uint64_t n;
   while (!s.AtEnd()) {
-    bool whole = s.Ber(v) && s.Ber(v) && s.String() && s.Ber64(n) && n <= s.Remaining();
-    for (uint64_t i = 0; whole && i < n; ++i)
-      whole = s.Ber(v);
+    // Code and indentation, the text, the arguments.
+    bool whole = s.SkipBers(2) && s.String() && s.Ber64(n) && n <= s.Remaining() && s.SkipBers(n);
     if (!whole) {
       lines = blockArgs = 0;
       return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "data/JsonRead.h"
@@ -53,11 +53,35 @@ void TLcfMapLayer::Reset(int width, int height) {
   tiles_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_);
 }
 
+namespace {
+// Little-endian 16-bit values in bytes of any alignment, for filling a layer in one pass
+// (a resize would first clear the cells that are then copied over).
+struct TTileBytes {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = uint16_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const uint16_t*;
+  using reference = uint16_t;
+  const uint8_t* p;
+  uint16_t operator*() const { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+  TTileBytes& operator++() {
+    p += 2;
+    return *this;
+  }
+  TTileBytes operator++(int) {
+    TTileBytes before = *this;
+    p += 2;
+    return before;
+  }
+  bool operator==(const TTileBytes&) const = default;
+};
+}  // namespace
+
 void TLcfMapLayer::AssignTiles(int width, int height, const uint8_t* bytes) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  tiles_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-  if (!tiles_.empty()) std::memcpy(tiles_.data(), bytes, tiles_.size() * sizeof(uint16_t));
+  const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  tiles_.assign(TTileBytes{bytes}, TTileBytes{bytes + 2 * cells});
 }
 
 void TLcfMapLayer::FillAll() {

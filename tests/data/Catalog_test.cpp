@@ -97,6 +97,44 @@ TEST(Ber, ReaderAcceptsOverLongEncodingsKeepingLow32Bits) {
   }
 }
 
+// The scanner reads eight bytes at once where eight remain, byte by byte near the end.
+TEST(Ber, ScannerReadsAsTheReaderNearAndFarFromTheEnd) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int32_t value;
+  } cases[] = {
+      {Bytes({0x00}), 0},
+      {Bytes({0x7F}), 127},
+      {Bytes({0x81, 0x00}), 128},
+      {Bytes({0xCE, 0x7E}), 10110},
+      {Bytes({0x81, 0x80, 0x00}), 16384},
+      {Bytes({0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), -1},
+      {Bytes({0x87, 0xFF, 0xFF, 0xFF, 0x7F}), 0x7FFFFFFF},
+      {Bytes({0x90, 0x80, 0x80, 0x80, 0x01}), 1},  // 2^32 + 1
+      {Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x05}), 5},
+      {Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x07}), 7},  // nine bytes
+  };
+  for (const Case& c : cases) {
+    for (bool padded : {false, true}) {
+      std::vector<uint8_t> bytes = c.bytes;
+      if (padded) bytes.insert(bytes.end(), 8, 0x01);
+      TCatalogScanner s(bytes.data(), bytes.data() + bytes.size());
+      int32_t v = 99;
+      ASSERT_TRUE(s.Ber(v)) << Hex(c.bytes);
+      EXPECT_EQ(v, c.value) << Hex(c.bytes) << padded;
+      EXPECT_EQ(s.Remaining(), padded ? 8u : 0u) << Hex(c.bytes);
+    }
+  }
+  std::vector<uint8_t> cut = Bytes({0x81, 0x80});
+  int32_t v;
+  EXPECT_FALSE(TCatalogScanner(cut.data(), cut.data() + cut.size()).Ber(v));
+  std::vector<uint8_t> sevenBers = Bytes({1, 0x81, 2, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0, 3, 4, 5});
+  TCatalogScanner s(sevenBers.data(), sevenBers.data() + sevenBers.size());
+  EXPECT_TRUE(s.SkipBers(4));
+  EXPECT_EQ(s.Remaining(), 3u);
+  EXPECT_FALSE(s.SkipBers(4));
+}
+
 TEST(Ber, EndOfDataInsideAnIntegerIsAReadError) {
   auto bytes = Bytes({0x81, 0x80});
   TCatalogReader r(bytes.data(), bytes.size(), "x.ldb");

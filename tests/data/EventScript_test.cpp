@@ -338,5 +338,31 @@ TEST(Event, ClearedRecordsHoldTheirFirstPage) {
   }
 }
 
+TEST(Event, AnEventReadWithoutItsPagesHoldsTheFirstPage) {
+  // Lists of one event (count 1, id 1), its chunks, the end of the event.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int pages;
+    int scriptLines;  // of page 1
+  } cases[] = {
+      {"no pages chunk: the cleared first page", Bytes({1, 1, 1, 1, 'A', 0}), 1, 1},
+      {"a pages chunk of no pages", Bytes({1, 1, 5, 1, 0, 0}), 0, 0},
+      {"a page without a script block", Bytes({1, 1, 5, 3, 1, 1, 0, 0}), 1, 0},
+      {"a page with the end line", Bytes({1, 1, 5, 12, 1, 1, 51, 1, 4, 52, 4, 0, 0, 0, 0, 0, 0}), 1,
+       1},
+  };
+  for (const Case& c : cases) {
+    TLcfEvent events;
+    events.LoadFromBytes(c.bytes);
+    ASSERT_EQ(events.Count(), 1) << c.what;
+    const TLcfEventItem& ev = events.Get(1);
+    ASSERT_EQ(ev.Pages.Count(), c.pages) << c.what;
+    if (!c.pages) continue;
+    EXPECT_EQ(ev.Pages.Get(1).Script.Count(), c.scriptLines) << c.what;
+    EXPECT_EQ(ev.Pages.Get(1).CharDirection, 2) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace velkor
