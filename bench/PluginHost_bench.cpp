@@ -2,9 +2,11 @@
 // implements every callback and only answers true, the switch and variable hooks alone, and
 // opening two plug-ins from their files.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
@@ -80,12 +82,16 @@ void BM_LoadTwoPlugins(benchmark::State& state) {
   TPluginChoices choices;
   choices.pluginDirs = {folder};
   choices.always = {"recorder", "allyes"};
-  const std::string game = fs::temp_directory_path().string() + "/";
+  // An empty game folder of its own: the requests come from Always alone.
+  const fs::path game =
+      fs::temp_directory_path() / ("velkor-bench-plugins-" + std::to_string(::getpid()));
+  fs::create_directories(game, ec);
   for (auto _ : state) {
     TPluginHost host;
-    host.Load(choices, game);
+    host.Load(choices, game.string() + "/");
     benchmark::DoNotOptimize(host.Records().size());
   }
+  fs::remove_all(game, ec);
 }
 BENCHMARK(BM_LoadTwoPlugins)->Unit(benchmark::kMillisecond);
 

@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TScriptCommandTable table = GameScriptCommands();
   TLcfgScripter main;
   main.SetCommands(&table);
-  for (int frame = 0; frame < 60; ++frame) {
+  // A loop without a wait runs 10000 commands a frame, each with its hook: a few frames do.
+  for (int frame = 0; frame < 4; ++frame) {
     try {
       if (!main.IsRunning()) main.StartScript(world.script, 1);
       main.Update();

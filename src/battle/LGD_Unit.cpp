@@ -689,7 +689,9 @@ bool TLcfgUnitItem::TurnConditionMet(int interval, int first) const {
 int TLcfgUnitItem::GaugeIncrement(int agilitySum) const {
   int64_t divisor = int64_t{agilitySum} * 100 / (int64_t{EffectiveAgility()} + 1);
   int64_t gain = std::max<int64_t>(1, GaugeMax / std::max<int64_t>(1, divisor));
-  return static_cast<int>(std::clamp<int64_t>(gain * GaugeSpeedFactor / 100, 0, INT32_MAX));
+  // The factor is the plug-ins' to set: a negative one drains the gauge, which AdvanceGauge
+  // stops at 0. In 64 bits, so no factor overflows.
+  return static_cast<int>(std::clamp<int64_t>(gain * GaugeSpeedFactor / 100, INT32_MIN, INT32_MAX));
 }
 
 bool TLcfgUnitItem::AdvanceGauge(int agilitySum) {

@@ -548,7 +548,7 @@ TEST_F(UnitTest, GaugeIncrementAndSpeedFactor) {
   GaugeSpeedFactor = INT_MAX;
   EXPECT_EQ(unit.GaugeIncrement(200), INT_MAX);
   GaugeSpeedFactor = INT_MIN;
-  EXPECT_EQ(unit.GaugeIncrement(200), 0);
+  EXPECT_EQ(unit.GaugeIncrement(200), INT_MIN) << "a negative factor drains, within 32 bits";
   GaugeSpeedFactor = 100;
   unit.agility = 1;
   EXPECT_EQ(unit.GaugeIncrement(7993), 1) << "0 before the factor becomes 1";

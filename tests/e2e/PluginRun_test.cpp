@@ -144,6 +144,25 @@ TEST_F(PluginRun, TheHooksFireInOrderAroundTheTitleAndANewGame) {
     EXPECT_EQ(section, plain[name]) << name;
 }
 
+TEST_F(PluginRun, AResetBringsTheTitleBackAndItsEntryIsToldAgain) {
+  Settings("");
+  std::ofstream(out.dir() + "in.txt") << "100 F12\n";
+  ASSERT_EQ(Run("--new-game --frames 400 --input " + out.dir() + "in.txt"), 0);
+  const std::vector<std::string> log = LogLines(out.dir() + "rec.log");
+  const std::vector<std::string> newGame = Slot(log, 3), title = Slot(log, 2);
+  ASSERT_EQ(newGame.size(), 1u);
+  ASSERT_EQ(title.size(), 1u);
+  // The game first, the title's first entry after the reset; start-up is not told again.
+  auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line); };
+  EXPECT_LT(at(newGame[0]), at(title[0]));
+  EXPECT_EQ(Slot(log, 0).size(), 1u);
+  EXPECT_EQ(Slot(log, 1).size(), 1u);
+  const auto titleFrames = std::count_if(at(title[0]), log.end(), [](const std::string& l) {
+    return l.rfind("7 ", 0) == 0 && l.find("scene=6") != std::string::npos;
+  });
+  EXPECT_GT(titleFrames, 0);
+}
+
 TEST_F(PluginRun, SavesAndLoadsCarryTheirSlotAndAFailedSaveIsNotReported) {
   Settings("");
   ASSERT_EQ(Run("--new-game --frames 120 --save 60:3"), 0);

@@ -76,7 +76,9 @@ VelkorSettings* parsePluginSettings(const char* text, size_t size, const char* s
   bool inside = false, seen = false;
   while (!all.empty()) {
     size_t end = all.find('\n');
-    std::string_view line = Trim(all.substr(0, end));
+    std::string_view line = all.substr(0, end);
+    // The texts handed out are C strings: a NUL byte ends its line's text.
+    line = Trim(line.substr(0, line.find('\0')));
     all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
     if (!line.empty() && line.front() == '[') {
       size_t close = line.find(']');

@@ -23,7 +23,8 @@ const char* velkorPluginName(void);
 /* Settings of one section of a settings file of the game folder (default "Plexor.ini", a bare
  * name found without regard to case). Each entry is split at its first "=" (a bare entry is its
  * own key and value), blanks around key and value and CR are dropped, ";" lines are skipped, a
- * later duplicate wins. A missing file or section gives no entries; never null. */
+ * later duplicate wins, a NUL byte ends its line. A missing file or section gives no entries;
+ * never null. */
 typedef struct VelkorSettings VelkorSettings;
 VelkorSettings* readPluginSettings(const char* section, const char* fileName);
 void freePluginSettings(VelkorSettings* settings);
