@@ -89,14 +89,26 @@ int TLcfgEventItem::DrawWaitLimit(bool forNewPage) const {
   return base;
 }
 
-void TLcfgEventItem::SelectPage() {
-  const TLcfEventPageItem* chosen = nullptr;
-  if (MapEvent) {
-    for (int i = MapEvent->Pages.Count() - 1; i >= 0 && !chosen; --i) {
-      const TLcfEventPageItem* page = MapEvent->Pages.ItemAt(i);
-      if (ConditionsHold(page->Condition)) chosen = page;
-    }
+const TLcfEventPageItem* TLcfgEventItem::ChoosePage() const {
+  if (!MapEvent) return nullptr;
+  for (int i = MapEvent->Pages.Count() - 1; i >= 0; --i) {
+    const TLcfEventPageItem* page = MapEvent->Pages.ItemAt(i);
+    if (ConditionsHold(page->Condition)) return page;
   }
+  return nullptr;
+}
+
+void TLcfgEventItem::AdoptSavedPage() {
+  ActivePage = ChoosePage();
+  if (!ActivePage) {
+    StartRequested = 0;
+    Processing = 0;
+    Through = 1;
+  }
+}
+
+void TLcfgEventItem::SelectPage() {
+  const TLcfEventPageItem* chosen = ChoosePage();
   if (!chosen) {
     StartRequested = 0;
     Processing = 0;

@@ -47,6 +47,12 @@ class TLcfgEventItem : public TLcfgCharacter {
   void Clear() override;
 
   void SelectPage();
+  // The page of an event state read from a save: the one its conditions choose, taken without
+  // the set-up of a new page, so the saved direction, route position, wait and parallel script
+  // stay as they were saved.
+  void AdoptSavedPage();
+  // The last page whose conditions hold; none leaves the event inactive.
+  const TLcfEventPageItem* ChoosePage() const;
   int ActivePageId() const;
   int Trigger() const;
   int MoveType() const;

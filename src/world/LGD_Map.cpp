@@ -390,13 +390,19 @@ void TLcfgMap::EnterUnit(TLcfMap& unit, bool reset) {
   PrepareGraphics();
   const bool sameEdit = GamePartyQueries && GamePartyQueries->MapSerial() == Unit->EditCounter;
   EnterGeneratedMap(*this, unit, fromSave, sameEdit, reset);
-  if (fromSave && sameEdit)
+  const bool adopted = fromSave && sameEdit;
+  if (adopted)
     AdoptSavedEvents();
   else
     CreateEvents();
   RebuildEventIndex();
-  for (int i = 0; i < Events.Count(); ++i)
-    Events.ItemAt(i)->SelectPage();
+  for (int i = 0; i < Events.Count(); ++i) {
+    TLcfgEventItem& e = *Events.ItemAt(i);
+    if (adopted)
+      e.AdoptSavedPage();
+    else
+      e.SelectPage();
+  }
   if (CharSets) {
     for (int i = 0; i < Unit->Events.Count(); ++i) {
       const TLcfEventPage& pages = Unit->Events.ItemAt(i)->Pages;

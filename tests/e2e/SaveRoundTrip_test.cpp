@@ -37,16 +37,24 @@ class SaveRoundTrip : public ::testing::Test {
 };
 
 TEST_F(SaveRoundTrip, WhatIsLoadedIsWhatWasSaved) {
-  ASSERT_EQ(
-      Velkor("--new-game --frames 400 --save 300:1 --dump-state save:" + out.dir() + "a.json"), 0);
+  ASSERT_EQ(Velkor("--new-game --frames 500 --input " + std::string(VELKOR_SOURCE_DIR) +
+                   "/tests/e2e/input/roundtrip_walk.txt --save 400:1 --dump-state save:" +
+                   out.dir() + "a.json"),
+            0);
   ASSERT_TRUE(std::filesystem::exists(game.dir() + "Save01.lsd"));
   ASSERT_EQ(Velkor("--load 1 --frames 200 --dump-state load:" + out.dir() + "b.json"), 0);
   nlohmann::json a = ReadJson(out.dir() + "a.json"), b = ReadJson(out.dir() + "b.json");
   ASSERT_TRUE(a.is_object() && b.is_object());
-  // The sections of the state objects the save holds so far; the map, its events, the party,
-  // the interpreters, the pictures and the field come back from a load once they are saved too.
-  for (const char* name : {"system", "screen"})
+  // The party walked before the save: one step right and two down from the start (13, 11).
+  EXPECT_EQ(a["field"]["hero"]["x"], 14);
+  EXPECT_EQ(a["field"]["hero"]["y"], 13);
+  // Every state the save holds comes back as it was: the map's events with their directions,
+  // routes and waits, the party, the interpreters, the pictures and the saved records.
+  for (const char* name : {"system", "screen", "pictures", "map", "events", "party", "interpreter",
+                           "parallel", "saveData"})
     EXPECT_EQ(a[name], b[name]) << name;
+  for (const char* name : {"mapId", "hero", "transfer"})
+    EXPECT_EQ(a["field"][name], b["field"][name]) << name;
   EXPECT_EQ(a["save"]["slots"], b["save"]["slots"]);
   // The save counted itself and recorded its slot; the load put the map in play.
   EXPECT_EQ(a["system"]["SaveCount"], 1);
