@@ -89,7 +89,7 @@ int TLcfgEventItem::DrawWaitLimit(bool forNewPage) const {
   return base;
 }
 
-const TLcfEventPageItem* TLcfgEventItem::PageThatHolds() const {
+const TLcfEventPageItem* TLcfgEventItem::ChoosePage() const {
   if (!MapEvent) return nullptr;
   for (int i = MapEvent->Pages.Count() - 1; i >= 0; --i) {
     const TLcfEventPageItem* page = MapEvent->Pages.ItemAt(i);
@@ -98,12 +98,17 @@ const TLcfEventPageItem* TLcfgEventItem::PageThatHolds() const {
   return nullptr;
 }
 
-void TLcfgEventItem::AdoptPage() {
-  ActivePage = PageThatHolds();
+void TLcfgEventItem::AdoptSavedPage() {
+  ActivePage = ChoosePage();
+  if (!ActivePage) {
+    StartRequested = 0;
+    Processing = 0;
+    Through = 1;
+  }
 }
 
 void TLcfgEventItem::SelectPage() {
-  const TLcfEventPageItem* chosen = PageThatHolds();
+  const TLcfEventPageItem* chosen = ChoosePage();
   if (!chosen) {
     StartRequested = 0;
     Processing = 0;

@@ -47,9 +47,12 @@ class TLcfgEventItem : public TLcfgCharacter {
   void Clear() override;
 
   void SelectPage();
-  // The page of a state read from a save: the one whose conditions hold, taken without the
-  // effects of turning to it (direction, route, parallel script), which the saved fields hold.
-  void AdoptPage();
+  // The page of an event state read from a save: the one its conditions choose, taken without
+  // the set-up of a new page, so the saved direction, route position, wait and parallel script
+  // stay as they were saved.
+  void AdoptSavedPage();
+  // The last page whose conditions hold; none leaves the event inactive.
+  const TLcfEventPageItem* ChoosePage() const;
   int ActivePageId() const;
   int Trigger() const;
   int MoveType() const;
@@ -69,8 +72,6 @@ class TLcfgEventItem : public TLcfgCharacter {
   void Moved(int oldX, int oldY) override;
 
  private:
-  // The last page whose conditions hold, or nullptr.
-  const TLcfEventPageItem* PageThatHolds() const;
   // The wait before the next autonomous move: random movers draw it, routes wait half.
   int DrawWaitLimit(bool forNewPage) const;
 };

@@ -363,7 +363,7 @@ void TLcfgMap::AdoptSavedEvents() {
     if (const TLcfgEventItem* old = saved.FindItem(source.Id())) {
       *e = *old;
       e->MapEvent = &source;
-      e->AdoptPage();
+      e->AdoptSavedPage();
     } else {
       e->MapId = Unit->Id();
       e->X = source.X;
@@ -402,6 +402,7 @@ void TLcfgMap::EnterUnit(TLcfMap& unit, bool reset) {
   else
     CreateEvents();
   RebuildEventIndex();
+  // Events adopted from the save already hold their page; the others turn to theirs.
   for (int i = 0; i < Events.Count(); ++i)
     Events.ItemAt(i)->SelectPage();
   if (CharSets) {

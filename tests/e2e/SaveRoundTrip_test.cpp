@@ -55,6 +55,8 @@ TEST_F(SaveRoundTrip, WhatIsLoadedIsWhatWasSaved) {
     EXPECT_EQ(a[name], b[name]) << name;
   for (const char* id : {"101", "102", "103", "104", "108", "109", "111", "113", "114"})
     EXPECT_EQ(a["saveData"][id], b["saveData"][id]) << "section " << id;
+  for (const char* name : {"mapId", "hero", "transfer"})
+    EXPECT_EQ(a["field"][name], b["field"][name]) << name;
   EXPECT_EQ(a["save"]["slots"], b["save"]["slots"]);
   // The walk happened, and the Welcome was saved waiting on Aren's line.
   EXPECT_EQ(a["party"]["figure"]["Y"], 14);

@@ -65,10 +65,12 @@ TEST(DemoContent, EveryFileLoadsAndTheSettingsFileDeclaresTheGame) {
   EXPECT_EQ(g.db->Player.Count(), 2);
   EXPECT_EQ(g.db->System.StartParty.Count, 2);
   EXPECT_EQ(ReadJson(kDemo / "recipes.json"), json::array({"demo-art", "demo-sound"}));
-  // Every map in the tree has a file, and every file a tree entry.
+  // Every map in the tree has a file, and every file a tree entry; an area is a part of its
+  // parent map and has none.
   std::set<int> inTree;
   for (int i = 0; i < g.tree.Count(); ++i)
-    if (g.tree.ItemAt(i)->Id() > 0) inTree.insert(g.tree.ItemAt(i)->Id());
+    if (g.tree.ItemAt(i)->Id() > 0 && !g.tree.ItemAt(i)->IsArea())
+      inTree.insert(g.tree.ItemAt(i)->Id());
   std::set<int> files;
   for (const auto& [id, map] : g.maps)
     files.insert(id);
