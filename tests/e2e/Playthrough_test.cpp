@@ -95,16 +95,14 @@ TEST_F(DemoPlaythrough, TheVillageFromTheArrivalToABattleInTheMeadow) {
   EXPECT_EQ(State(2172)["field"]["message"]["lines"],
             nlohmann::json::array({"Good morning! You look well rested."}));
   ExpectPicture(Shot(2172), "playthrough_inn_morning.png");
-  // In the meadow the slimes came: the screen flashed for the battle, which the battle slot
-  // counts as won for now, and the party walks on from where it stood, its count started
-  // anew (one step of 100 since).
+  // In the meadow the slimes came: the screen flashed for the battle, and the battle scene
+  // is up with the party standing where it met them, its step count started anew.
   ExpectPicture(Shot(2611), "playthrough_battle_flash.png");
   const nlohmann::json after = State(2683);
-  EXPECT_EQ(after["system"]["Scene"], 0);
+  EXPECT_EQ(after["system"]["Scene"], 2);
   EXPECT_EQ(after["field"]["hero"]["x"], 14);
-  EXPECT_EQ(after["field"]["hero"]["y"], 16);
-  EXPECT_EQ(after["field"]["hero"]["EncounterTotal"], 100);
-  EXPECT_NE(ReadText(out.dir() + "stderr.txt").find("the battle counts as won"), std::string::npos);
+  EXPECT_EQ(after["field"]["hero"]["y"], 17);
+  EXPECT_EQ(after["field"]["hero"]["EncounterTotal"], 0);
 }
 
 TEST_F(DemoPlaythrough, DrinkingFromTheWellUntilThePartyFallsEndsTheGame) {
