@@ -1,5 +1,8 @@
 #include "interpreter/ScriptCommands.h"
 
+#include "interpreter/PartyCommands.h"
+#include "interpreter/StateCommands.h"
+
 namespace velkor {
 
 void TScriptCommandTable::Register(int32_t code, TScriptCommand command) {
@@ -27,6 +30,8 @@ TScriptCommandTable& GameScriptCommands() {
     TScriptCommandTable t;
     RegisterBlockCommands(t);
     RegisterWaitCommands(t);
+    RegisterStateCommands(t);
+    RegisterPartyCommands(t);
     return t;
   }();
   return table;

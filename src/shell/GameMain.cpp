@@ -12,6 +12,7 @@
 #include "audio/Melorn.h"
 #include "battle/BattlerDump.h"
 #include "battle/LGD_Monster.h"
+#include "battle/LGD_Player.h"
 #include "data/CatalogFiles.h"
 #include "data/GameData.h"
 #include "graphics/GR_System.h"
@@ -267,6 +268,10 @@ void TFormLcfGameMain::FormShow() {
   scriptWorld_->Install();
   messagePool_ = std::make_unique<TLcfMessagePool>();
   MessagePool = messagePool_.get();
+  // Level-up and skill lines of heroes wait in the pool for the message window.
+  HeroMessageLines = [](const std::string& line) {
+    if (MessagePool) MessagePool->Add(line);
+  };
   message_ = std::make_unique<TLcfMessageWindow>();
   GameMessage = message_.get();
   panorama_ = std::make_unique<TLcfgPanorama>();
@@ -313,6 +318,7 @@ void TFormLcfGameMain::FormDestroy() {
     it->reset();
   GameMessage = nullptr;
   message_.reset();
+  HeroMessageLines = nullptr;
   MessagePool = nullptr;
   messagePool_.reset();
   TGameScriptWorld::Uninstall();

@@ -1,6 +1,7 @@
 #include "shell/TestScenes.h"
 
 #include "battle/MonsterTestScene.h"
+#include "graphics/ListTestScene.h"
 #include "graphics/SheetTestScene.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -79,6 +80,7 @@ std::unique_ptr<TLcfScene> MakeTestScene(const std::string& name) {
   if (name == "sheets") return MakeSheetTestScene();
   if (name == "map") return MakeMapTestScene();
   if (name == "messages") return MakeMessageTestScene();
+  if (name == "lists") return MakeListTestScene();
   // "monsters" or "monsters:N" for monster group N (1 when omitted).
   if (name == "monsters") return MakeMonsterTestScene(1);
   if (name.rfind("monsters:", 0) == 0) {

@@ -10,7 +10,34 @@ namespace velkor {
 
 namespace {
 
-bool Compare(int32_t value, int32_t constant, int op) {
+bool ConditionsHold(const TLcfEventCondition& c) {
+  const uint8_t f = c.Flags;
+  const TPartyQueries* party = GamePartyQueries;
+  if ((f & TLcfEventCondition::kSwitchA) && !(GameSystem && GameSystem->GetSwitch(c.SwitchA)))
+    return false;
+  if ((f & TLcfEventCondition::kSwitchB) && !(GameSystem && GameSystem->GetSwitch(c.SwitchB)))
+    return false;
+  if ((f & TLcfEventCondition::kVariable) &&
+      !CompareValues(GameSystem ? GameSystem->GetVariable(c.VariableId) : 0, c.VariableValue,
+                     c.VariableOperator))
+    return false;
+  if ((f & TLcfEventCondition::kItem) && !(party && party->HasItem(c.ItemId))) return false;
+  if ((f & TLcfEventCondition::kHero) && !(party && party->HasMember(c.HeroId))) return false;
+  if ((f & TLcfEventCondition::kTimer1) && !(party && party->TimerSeconds(1) <= c.Timer1Seconds))
+    return false;
+  if ((f & TLcfEventCondition::kTimer2) && !(party && party->TimerSeconds(2) <= c.Timer2Seconds))
+    return false;
+  return true;
+}
+
+// A page's graphic direction outside the four facings counts as down.
+uint8_t PageDirection(const TLcfEventPageItem& page) {
+  return page.CharDirection < 4 ? page.CharDirection : 2;
+}
+
+}  // namespace
+
+bool CompareValues(int32_t value, int32_t constant, int op) {
   switch (op) {
     case 0:
       return value == constant;
@@ -28,33 +55,6 @@ bool Compare(int32_t value, int32_t constant, int op) {
       return false;
   }
 }
-
-bool ConditionsHold(const TLcfEventCondition& c) {
-  const uint8_t f = c.Flags;
-  const TPartyQueries* party = GamePartyQueries;
-  if ((f & TLcfEventCondition::kSwitchA) && !(GameSystem && GameSystem->GetSwitch(c.SwitchA)))
-    return false;
-  if ((f & TLcfEventCondition::kSwitchB) && !(GameSystem && GameSystem->GetSwitch(c.SwitchB)))
-    return false;
-  if ((f & TLcfEventCondition::kVariable) &&
-      !Compare(GameSystem ? GameSystem->GetVariable(c.VariableId) : 0, c.VariableValue,
-               c.VariableOperator))
-    return false;
-  if ((f & TLcfEventCondition::kItem) && !(party && party->HasItem(c.ItemId))) return false;
-  if ((f & TLcfEventCondition::kHero) && !(party && party->HasMember(c.HeroId))) return false;
-  if ((f & TLcfEventCondition::kTimer1) && !(party && party->TimerSeconds(1) <= c.Timer1Seconds))
-    return false;
-  if ((f & TLcfEventCondition::kTimer2) && !(party && party->TimerSeconds(2) <= c.Timer2Seconds))
-    return false;
-  return true;
-}
-
-// A page's graphic direction outside the four facings counts as down.
-uint8_t PageDirection(const TLcfEventPageItem& page) {
-  return page.CharDirection < 4 ? page.CharDirection : 2;
-}
-
-}  // namespace
 
 void TLcfgEventItem::DescribeFields(TCatalogFields& f) {
   TLcfgCharacter::DescribeFields(f);

@@ -10,6 +10,9 @@
 
 namespace velkor {
 
+// The comparisons of variable conditions: 0 =, 1 >=, 2 <=, 3 >, 4 <, 5 !=; others never hold.
+bool CompareValues(int32_t value, int32_t constant, int op);
+
 class TLcfEventItem;
 class TLcfEventPageItem;
 

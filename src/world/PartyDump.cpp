@@ -40,6 +40,8 @@ void DumpHero(const TLcfgPlayerItem& hero, nlohmann::json& j) {
   j["classInEffect"] = hero.EffectiveClassId();
   j["Equipment"] = std::vector<int>(hero.Equipment, hero.Equipment + TLcfgPlayerItem::kSlots);
   j["Skills"] = hero.Skills;
+  j["modifiers"] = {hero.MaxHpMod,   hero.MaxSpMod,  hero.AttackMod,
+                    hero.DefenseMod, hero.SpiritMod, hero.AgilityMod};
   j["Row"] = hero.Row;
   std::vector<int> commands;
   for (int row = 0; row < 6; ++row)

@@ -12,6 +12,7 @@ TLcfgPartyState::TLcfgPartyState() {
   GameParty = &Figure;
   BattleParty = &BattleView;
   GamePartyQueries = &FieldView;
+  SetPartyView(&WindowView);
   RegisterStateSection("party", [this](nlohmann::json& j) {
     DumpPartyState(Info, Heroes, j);
     DumpPartyFigure(Figure, j["figure"]);
@@ -20,11 +21,17 @@ TLcfgPartyState::TLcfgPartyState() {
 
 TLcfgPartyState::~TLcfgPartyState() {
   UnregisterStateSection("party");
+  if (&Party() == &WindowView) SetPartyView(nullptr);
   if (GamePartyQueries == &FieldView) GamePartyQueries = nullptr;
   if (BattleParty == &BattleView) BattleParty = nullptr;
   if (GameParty == &Figure) GameParty = nullptr;
   if (GamePartyInfo == &Info) GamePartyInfo = nullptr;
   if (GamePlayer == &Heroes) GamePlayer = nullptr;
+}
+
+const std::string& TPartyWindowView::HeroName(int id) const {
+  heroes_.Hero(id).GetName(name_);
+  return name_;
 }
 
 void TLcfgPartyState::Reset() {

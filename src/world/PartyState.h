@@ -7,13 +7,30 @@
 #include "battle/LGD_Player.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_PartyInfo.h"
+#include "world/PartyView.h"
 
 namespace velkor {
 
+// The windows' questions answered by the party: its gold, its leader and the heroes' names as
+// events changed them.
+class TPartyWindowView : public TPartyView {
+ public:
+  TPartyWindowView(const TLcfgPartyInfo& info, const TLcfgPlayer& heroes)
+      : info_(info), heroes_(heroes) {}
+  int32_t Gold() const override { return info_.Gold; }
+  int FirstMemberId() const override { return info_.MemberId(0); }
+  const std::string& HeroName(int id) const override;
+
+ private:
+  const TLcfgPartyInfo& info_;
+  const TLcfgPlayer& heroes_;
+  mutable std::string name_;  // the last name asked for
+};
+
 class TLcfgPartyState {
  public:
-  // Installs the globals (GamePlayer, GamePartyInfo, GameParty, BattleParty, GamePartyQueries)
-  // and the "party" dump section.
+  // Installs the globals (GamePlayer, GamePartyInfo, GameParty, BattleParty, GamePartyQueries,
+  // the windows' party view) and the "party" dump section.
   TLcfgPartyState();
   ~TLcfgPartyState();
   TLcfgPartyState(const TLcfgPartyState&) = delete;
@@ -28,6 +45,7 @@ class TLcfgPartyState {
   TLcfgParty Figure;
   TPartyBattleView BattleView{Info};
   TPartyFieldView FieldView{Info, Figure};
+  TPartyWindowView WindowView{Info, Heroes};
 };
 
 }  // namespace velkor

@@ -76,6 +76,13 @@ const Table kTables[] = {
      "1-2 s \x01; 11 s; 12 i 0; 13 i 0; 21 s; 22 i 0; 31 i 1; 32-34 i 0; 41-44 i 0; 51 i 0;"
      "52 d; 61 f10 0; 71 i 0; 72 i 0; 80 f28; 81 i 0; 82 d; 83 b 0; 90 i -1; 91 i 0;"
      "92-95 b 0; 96 i 0"},
+    {"TLcfgScriptData", "1 i 0; 2 d; 11-12 i 0; 13 b 0; 21 i 0; 22 d"},
+    {"TLcfgScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
+    {"TLcfgRegularScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
+    {"TLcfgBattleScripter",
+     "1 l; 4 b 0; 11 b 0; 13 b 0; 21-28 b 0; 31-32 i 0; 35-38 b 0; 41-42 b 0; 101 i 0"},
     {"TLcfSwitchItem", "1 so"},
     {"TLcfVariableItem", "1 so"},
     // Chunks 1 and 3 are no entries of the current layout; the older layout has them, so they
