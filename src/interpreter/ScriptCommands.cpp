@@ -2,6 +2,7 @@
 
 #include "interpreter/PartyCommands.h"
 #include "interpreter/StateCommands.h"
+#include "menus/SceneCommands.h"
 
 namespace velkor {
 
@@ -32,6 +33,7 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterWaitCommands(t);
     RegisterStateCommands(t);
     RegisterPartyCommands(t);
+    RegisterSceneCommands(t);
     return t;
   }();
   return table;

@@ -25,6 +25,9 @@
 #include "interpreter/GameScriptWorld.h"
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScripterDump.h"
+#include "menus/LS_Debug.h"
+#include "menus/LS_Name.h"
+#include "menus/LS_Shop.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -279,6 +282,9 @@ void TFormLcfGameMain::FormShow() {
   party_ = std::make_unique<TLcfgPartyState>();
   party_->Reset();
   scenes_[1] = std::make_unique<TMenuStandIn>();
+  scenes_[3] = std::make_unique<TLcfShopScene>();
+  scenes_[4] = std::make_unique<TLcfNameScene>();
+  scenes_[8] = std::make_unique<TLcfDebugScene>();
   for (auto& scene : scenes_)
     if (!scene) scene = std::make_unique<TLcfScene>();
   if (!options_.testScene.empty()) {
