@@ -209,7 +209,9 @@ std::string TLcfShopScene::CutLine(const std::string& text) const {
 }
 
 void TLcfShopScene::WriteLine(int y, const std::string& text) {
-  MessageBox.DrawText(TextLeft, y, CutLine(text), 0, true);
+  const std::string line = CutLine(text);
+  if (y == 8) TopLine = line;
+  MessageBox.DrawText(TextLeft, y, line, 0, true);
 }
 
 void TLcfShopScene::StartLine(int word) {

@@ -82,6 +82,8 @@ class TLcfShopScene : public TLcfScene {
   int32_t SoldItem = 0;
   int32_t TextLeft = 8;
   int32_t TextLength = 50;
+  // The message line at the top of the box (the state's word as shown).
+  std::string TopLine;
   // What was last written to the result byte (-1: nothing), for the state dump.
   int ResultWritten = -1;
   // Per member, the mark last drawn (-1 none) and whether the hero was drawn grey.
