@@ -28,6 +28,7 @@
 #include "menus/LS_Debug.h"
 #include "menus/LS_Name.h"
 #include "menus/LS_Shop.h"
+#include "menus/SceneDump.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -106,6 +107,15 @@ void RegisterShellState() {
   RegisterStateSection("message",
                        [](nlohmann::json& j) { DumpMessageState(*GameMessage, *MessagePool, j); });
   RegisterStateSection("panorama", [](nlohmann::json& j) { GamePanorama->WriteState(j); });
+  RegisterStateSection("shop", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfShopScene*>(SceneTable[3])) DumpShopScene(*s, j);
+  });
+  RegisterStateSection("nameEntry", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfNameScene*>(SceneTable[4])) DumpNameScene(*s, j);
+  });
+  RegisterStateSection("debug", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfDebugScene*>(SceneTable[8])) DumpDebugScene(*s, j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -115,8 +125,9 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "input"})
+  for (const char* name :
+       {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
+        "interpreter", "parallel", "message", "shop", "nameEntry", "debug", "input"})
     UnregisterStateSection(name);
 }
 

@@ -6,6 +6,7 @@
 
 #include "battle/LGD_Player.h"
 #include "data/LD_DataBase.h"
+#include "menus/SceneDump.h"
 #include "shell/Settings.h"
 #include "support/SceneDriver.h"
 
@@ -170,6 +171,19 @@ TEST_F(NameScene, SelectorsAndMissingHeroes) {
   Choose(8, 8);
   EXPECT_THROW(Start({Cmd(kNameEntry, {99, 0, 0})}), std::runtime_error);
   EXPECT_EQ(Scene(), 0);
+}
+
+TEST_F(NameScene, TheDumpShowsTheNameAsUtf8AndAsBytes) {
+  GameCodePage = 932;
+  runner.players.Hero(1).SetName("\x83\x41");
+  Open(1, 0, true);
+  Choose(0, 0);
+  nlohmann::json j;
+  DumpNameScene(names, j);
+  EXPECT_EQ(j["Name"], "\u30a2A");
+  EXPECT_EQ(j["NameHex"], "834141");
+  EXPECT_EQ(j["HeroId"], 1);
+  EXPECT_EQ(j["LeftMargin"], 48 + 16);
 }
 
 TEST(NameUnits, ViewCellsDrawSplitCharactersWhole) {
