@@ -101,7 +101,9 @@ std::string TLcfDebugRightWindow::Entry(int i) {
   const std::string name = EntryName(mode, static_cast<int>(id));
   char head[16];
   std::snprintf(head, sizeof head, "%.4d:", static_cast<int>(id));
-  return head + name;
+  std::string entry(head);
+  entry += name;
+  return entry;
 }
 
 std::string TLcfDebugRightWindow::Mark(int i) {
@@ -110,7 +112,12 @@ std::string TLcfDebugRightWindow::Mark(int i) {
   if (id > DebugEntryCount(mode) || !GameSystem) return std::string();
   if (mode == 0) {
     if (GameSystem->GetSwitch(static_cast<int>(id))) return "[ ON ]";
-    return std::string("[") + kNarrow + "OFF" + kNarrow + "]";
+    std::string mark(1, '[');
+    mark += kNarrow;
+    mark += "OFF";
+    mark += kNarrow;
+    mark += ']';
+    return mark;
   }
   return Format("%8d", GameSystem->GetVariable(static_cast<int>(id)));
 }
@@ -146,7 +153,9 @@ void TLcfDebugValueWindow::Edit(int32_t value) {
 }
 
 std::string TLcfDebugValueWindow::Text() const {
-  return (Value < 0 ? "-" : "+") + Format("%.7d", std::abs(Value));
+  std::string text(1, Value < 0 ? '-' : '+');
+  text += Format("%.7d", std::abs(Value));
+  return text;
 }
 
 void TLcfDebugValueWindow::Update() {

@@ -272,8 +272,11 @@ void TLcfShopScene::ShowTopMenu(bool first) {
   HelpWindow.SetText("");
   MessageBox.Refresh();
   WriteLine(8, Word(first ? 1 : 2));
-  for (int k = 0; k < 3; ++k)
-    WriteLine(24 + 16 * k, "  " + Word(3 + k));
+  for (int k = 0; k < 3; ++k) {
+    std::string line(2, ' ');
+    line += Word(3 + k);
+    WriteLine(24 + 16 * k, line);
+  }
   const bool face = GameSystem && GameSystem->FaceVisible();
   MessageBox.LeftMargin = TextLeft + 6;
   MessageBox.CursorWidth = face ? 220 : 292;

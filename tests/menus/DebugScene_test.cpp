@@ -10,14 +10,21 @@
 namespace velkor::testing {
 namespace {
 
+// Appended rather than added to a literal, which the optimiser wrongly warns overlaps.
+std::string Named(char prefix, int id) {
+  std::string name(1, prefix);
+  name += std::to_string(id);
+  return name;
+}
+
 class DebugScene : public SceneDriver {
  protected:
   DebugScene() {
     DebugMemory = TDebugMemory{};
     for (int id = 1; id <= 250; ++id)
-      runner.db.Switch.ItemById(id)->Name = "s" + std::to_string(id);
+      runner.db.Switch.ItemById(id)->Name = Named('s', id);
     for (int id = 1; id <= 30; ++id)
-      runner.db.Variable.ItemById(id)->Name = "v" + std::to_string(id);
+      runner.db.Variable.ItemById(id)->Name = Named('v', id);
     runner.system.Reset();
     runner.system.Scene = 0;
   }

@@ -30,8 +30,11 @@ TLcfEventScriptLine SetVariable(int id, int value, int indent = 0) {
 class ShopScene : public SceneDriver {
  protected:
   ShopScene() {
-    for (int k = 0; k < 33; ++k)
-      runner.db.Vocabulary.Text(41 + k) = "w" + std::to_string(41 + k);
+    for (int k = 0; k < 33; ++k) {
+      std::string word(1, 'w');
+      word += std::to_string(41 + k);
+      runner.db.Vocabulary.Text(41 + k) = word;
+    }
   }
   // Opens a shop on one item at a price with gold and a held count; the first frame enters.
   void Open(int kind, int price, int gold, int held, int item = kPotion) {
