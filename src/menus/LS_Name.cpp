@@ -16,8 +16,6 @@ namespace velkor {
 
 namespace {
 
-constexpr int kFaceSize = 48;
-
 // Page 0: capitals, small letters and digits; page 1: punctuation and the glyph codes.
 // The two-cell buttons leave the cell to their right empty ("").
 const char* const kLetters[9][10] = {
