@@ -2,7 +2,6 @@
 
 #include "interpreter/PartyCommands.h"
 #include "interpreter/StateCommands.h"
-#include "menus/SceneCommands.h"
 
 namespace velkor {
 
@@ -33,7 +32,6 @@ TScriptCommandTable& GameScriptCommands() {
     RegisterWaitCommands(t);
     RegisterStateCommands(t);
     RegisterPartyCommands(t);
-    RegisterSceneCommands(t);
     return t;
   }();
   return table;

@@ -4,6 +4,7 @@
 
 #include "graphics/GR_System.h"
 #include "interpreter/ScriptCommands.h"
+#include "menus/SceneCommands.h"
 #include "support/WindowFixture.h"
 
 namespace velkor::testing {
@@ -16,7 +17,14 @@ SceneDriver::SceneDriver() : savedScenes_(SceneTable) {
   SceneTable[3] = &shop;
   SceneTable[4] = &names;
   SceneTable[8] = &debug;
-  scripter.SetCommands(&GameScriptCommands());
+  // The game's table with the scene commands, which join it when the field hands the map's
+  // frame over to the scenes they open.
+  static const TScriptCommandTable table = [] {
+    TScriptCommandTable t = GameScriptCommands();
+    RegisterSceneCommands(t);
+    return t;
+  }();
+  scripter.SetCommands(&table);
 }
 
 SceneDriver::~SceneDriver() {
