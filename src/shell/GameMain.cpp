@@ -27,8 +27,13 @@
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
+#include "menus/LS_Debug.h"
 #include "menus/LS_Menu.h"
+#include "menus/LS_Name.h"
+#include "menus/LS_Shop.h"
 #include "menus/SaveStandIn.h"
+#include "menus/SceneDump.h"
+#include "menus/SceneHandOver.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -122,6 +127,15 @@ void RegisterShellState() {
   RegisterStateSection("field", [](nlohmann::json& j) {
     if (GameField) GameField->WriteState(j);
   });
+  RegisterStateSection("shop", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfShopScene*>(SceneTable[3])) DumpShopScene(*s, j);
+  });
+  RegisterStateSection("nameEntry", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfNameScene*>(SceneTable[4])) DumpNameScene(*s, j);
+  });
+  RegisterStateSection("debug", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfDebugScene*>(SceneTable[8])) DumpDebugScene(*s, j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -137,9 +151,9 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name :
-       {"frame", "system", "screen", "pictures", "map", "panorama", "events", "battlers",
-        "interpreter", "parallel", "message", "field", "input", "movie"})
+  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
+                           "battlers", "interpreter", "parallel", "message", "field", "shop",
+                           "nameEntry", "debug", "input", "movie"})
     UnregisterStateSection(name);
 }
 
@@ -325,20 +339,17 @@ void TFormLcfGameMain::FormShow() {
   scenes_[0] = std::make_unique<TLcfFieldScene>();
   scenes_[1] = std::make_unique<TLcfMenuScene>();
   scenes_[5] = std::make_unique<TSaveStandIn>();
-  // Until the battle, shop and name-entry scenes exist, a battle is won, nothing is traded and
-  // the name is kept.
+  // Until the battle scene exists, a battle is won.
   scenes_[2] =
       std::make_unique<TMissingScene>("there is no battle scene yet; the battle counts as won", [] {
         if (GameField && GameField->Battle.Result) GameField->Battle.Result(0);
       });
-  scenes_[3] =
-      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
-        if (shopOffer_.Result) shopOffer_.Result(1);
-        shopOffer_ = TShopOffer{};
-      });
-  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
-                                               nullptr);
-  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
+  auto shop = std::make_unique<TLcfShopScene>();
+  auto names = std::make_unique<TLcfNameScene>();
+  HandScenesOver(shop.get(), names.get());
+  scenes_[3] = std::move(shop);
+  scenes_[4] = std::move(names);
+  scenes_[8] = std::make_unique<TLcfDebugScene>();
   auto title = std::make_unique<TLcfTitleScene>();
   title->OnNewGame = [this] { NewGame(); };
   // Until the save and load screen arrives, continue loads the newest slot.

@@ -151,6 +151,8 @@ void TLcfFieldScene::Update() {
   if (GameSystem->Scene != 0) {
     if (!Trace) FadeOut(10);
     Entered = false;
+  } else if (TestPlayMode && GameInput && GameInput->IsKeyDown(platform::Key::F9)) {
+    GameSystem->Scene = 8;  // the debug scene
   }
 }
 
