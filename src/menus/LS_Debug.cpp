@@ -150,6 +150,7 @@ void TLcfDebugValueWindow::Edit(int32_t value) {
   // Seven digit columns: a larger saved value (and -2^31, which has no magnitude) is clamped
   // here, and the variable changes only when the edit is confirmed.
   Value = std::clamp(value, -kLimit, kLimit);
+  drawnText_.clear();
   Place();
 }
 
@@ -184,8 +185,13 @@ void TLcfDebugValueWindow::Update() {
 
 void TLcfDebugValueWindow::Draw(TOrvaneBoard& board) {
   if (!IsVisible()) return;
-  DrawCell(Index, true);
   const std::string text = Text();
+  // Glyphs are drawn over what the content holds: a changed digit would show over the old one.
+  if (text != drawnText_) {
+    Refresh();
+    drawnText_ = text;
+  }
+  DrawCell(Index, true);
   for (int i = 0; i < 8; ++i)
     DrawText(8 + 12 * i, 8, std::string(1, text[static_cast<size_t>(i)]), 0, true);
   TLcfWindow::Draw(board);
@@ -196,6 +202,7 @@ void TLcfDebugValueWindow::Draw(TOrvaneBoard& board) {
 void TLcfDebugScene::Reset() {
   TLcfScene::Reset();
   Initialised = false;
+  Sounds.Stop();
   GroupWindow.Hide();
   ListWindow.Hide();
   // The editor too: left open across a reset it would come back with nothing to close it.
@@ -218,6 +225,7 @@ void TLcfDebugScene::RunLoop(uint8_t returnScene) {
 }
 
 void TLcfDebugScene::Enter() {
+  Sounds.Start();
   Initialised = true;
   GroupWindow.Place();
   ListWindow.Place();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/GameWindows.h"
+#include "menus/SceneSoundLog.h"
 #include "shell/LS_Base.h"
 
 namespace velkor {
@@ -55,6 +56,9 @@ class TLcfDebugValueWindow : public TLcfWindow {
   std::string Text() const;
   void Update() override;
   void Draw(TOrvaneBoard& board) override;
+
+ private:
+  std::string drawnText_;  // the text the content holds
 };
 
 class TLcfDebugScene : public TLcfScene {
@@ -65,6 +69,7 @@ class TLcfDebugScene : public TLcfScene {
   bool Initialised = false;
   // The scene that opened this one and gets the game back on leaving (0 map, 2 battle).
   uint8_t ReturnScene = 0;
+  TSceneSoundLog Sounds;
 
   void Reset() override;
   void Update() override;

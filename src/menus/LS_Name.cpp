@@ -183,6 +183,7 @@ void TLcfNameInputWindow::Update() {
 void TLcfNameScene::Reset() {
   TLcfScene::Reset();
   Initialised = false;
+  Sounds.Stop();
   FaceWindow.Hide();
   NameView.Hide();
   LetterGrid.Hide();
@@ -205,6 +206,7 @@ std::string TLcfNameScene::CurrentName() const {
 }
 
 void TLcfNameScene::Enter() {
+  Sounds.Start();
   if (GamePlayer) {
     const TLcfgPlayerItem& hero = GamePlayer->Hero(HeroId);
     const std::string& face = hero.EffectiveFaceName();

@@ -9,6 +9,7 @@
 
 #include "graphics/GameWindows.h"
 #include "graphics/OrvaneSheet.h"
+#include "menus/SceneSoundLog.h"
 #include "shell/LS_Base.h"
 
 namespace velkor {
@@ -59,6 +60,7 @@ class TLcfNameScene : public TLcfScene {
   int32_t HeroId = 0;
   int32_t Page = 0;
   bool StartWithName = false;
+  TSceneSoundLog Sounds;
 
   void Reset() override;
   void Update() override;

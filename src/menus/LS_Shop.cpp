@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxHeld = 99;
 constexpr int kHeldWord = 92, kEquippedWord = 93, kMoneyWord = 95;
 constexpr int kShopWordBase[3] = {41, 54, 67};
-constexpr int kShieldKind = 2;
+constexpr int kShieldKind = 2, kMedicineKind = 6;
 constexpr int kSlots = 5;
 
 const TLcfItemItem* ItemRecord(int id) {
@@ -185,6 +185,7 @@ TLcfShopScene::TLcfShopScene() {
 void TLcfShopScene::Reset() {
   TLcfScene::Reset();
   Initialised = false;
+  Sounds.Stop();
   for (TLcfWindow* w : {&BlankWindow, &MessageBox, static_cast<TLcfWindow*>(&HelpWindow),
                         static_cast<TLcfWindow*>(&BuyWindow), static_cast<TLcfWindow*>(&SellWindow),
                         static_cast<TLcfWindow*>(&NumberWindow), &PartyBox, &HeldBox,
@@ -233,6 +234,7 @@ void TLcfShopScene::WriteResult(uint8_t value) {
 }
 
 void TLcfShopScene::Enter() {
+  Sounds.Start();
   if (GameDraw) GameDraw->Board().Clear();
   BlankWindow.Setup(0, 32, 320, 128, false);
   MessageBox.Setup(0, 160, 320, 80, false);
@@ -392,6 +394,15 @@ void TLcfShopScene::Leave() {
   if (GameSystem) GameSystem->Scene = TGameScriptWorld::FieldSlot();
 }
 
+void TLcfShopScene::BackFromList() {
+  Sound(kSoundCancel);
+  // A buy-only or sell-only shop has no top menu to go back to.
+  if (ShopKind == 1 || ShopKind == 2)
+    Leave();
+  else
+    ShowTopMenu(false);
+}
+
 void TLcfShopScene::Update() {
   if (!Initialised) Enter();
   const bool decision = Pressed(ibDecision), cancel = Pressed(ibCancel);
@@ -426,11 +437,7 @@ void TLcfShopScene::Update() {
           Sound(kSoundBuzzer);
         }
       } else if (cancel) {
-        Sound(kSoundCancel);
-        if (ShopKind == 1 || ShopKind == 2)
-          Leave();
-        else
-          ShowTopMenu(false);
+        BackFromList();
       }
       break;
     }
@@ -476,11 +483,7 @@ void TLcfShopScene::Update() {
           Sound(kSoundBuzzer);
         }
       } else if (cancel) {
-        Sound(kSoundCancel);
-        if (ShopKind == 1 || ShopKind == 2)
-          Leave();
-        else
-          ShowTopMenu(false);
+        BackFromList();
       }
       break;
     }
@@ -492,8 +495,9 @@ void TLcfShopScene::Update() {
 int TLcfShopScene::TrialMark(TLcfgPlayerItem& hero, int itemId) {
   const TLcfItemItem* item = ItemRecord(itemId);
   if (!item) return -2;
-  const bool canTake =
-      hero.MayUseItem(*item, false) && !(item->Type == kShieldKind && hero.TwoWeapons);
+  // Medicine is anybody's: the hero rule leaves it out, as item use does.
+  const bool canTake = (item->Type == kMedicineKind || hero.MayUseItem(*item, false)) &&
+                       !(item->Type == kShieldKind && hero.TwoWeapons);
   if (!canTake) return -1;
   if (item->Type < 1 || item->Type > kSlots) return -2;
   int mark = 1;

@@ -11,6 +11,7 @@
 #include "graphics/GameWindows.h"
 #include "graphics/ListWindows.h"
 #include "interpreter/ScriptCommands.h"
+#include "menus/SceneSoundLog.h"
 #include "shell/LS_Base.h"
 
 namespace velkor {
@@ -91,6 +92,7 @@ class TLcfShopScene : public TLcfScene {
   // Per member, the mark last drawn (-1 none) and whether the hero was drawn grey.
   int Marks[4] = {-1, -1, -1, -1};
   bool Greyed[4] = {};
+  TSceneSoundLog Sounds;
 
   void Reset() override;
   void Update() override;
@@ -121,6 +123,8 @@ class TLcfShopScene : public TLcfScene {
   void StartSellQuantity();
   void Sell();
   void WriteResult(uint8_t value);
+  // Cancel in the goods or the sale list.
+  void BackFromList();
   void DrawPartySprites(int item);
   int lastSelected_ = -1;
 };

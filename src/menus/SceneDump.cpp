@@ -1,5 +1,7 @@
 #include "menus/SceneDump.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "data/CatalogJson.h"
@@ -20,6 +22,10 @@ std::string Hex(const std::string& bytes) {
     out += digits[b & 15];
   }
   return out;
+}
+
+void DumpSounds(const TSceneSoundLog& log, nlohmann::json& j) {
+  j["sounds"] = std::vector<int>(log.Sounds().begin(), log.Sounds().end());
 }
 
 void DumpList(const TLcfWindow& w, nlohmann::json& j) {
@@ -55,6 +61,7 @@ void DumpShopScene(const TLcfShopScene& shop, nlohmann::json& j) {
   for (int i = 0; i < 4; ++i)
     members.push_back({{"Mark", shop.Marks[i]}, {"Grey", shop.Greyed[i]}});
   j["Members"] = members;
+  DumpSounds(shop.Sounds, j);
 }
 
 void DumpNameScene(const TLcfNameScene& names, nlohmann::json& j) {
@@ -68,6 +75,7 @@ void DumpNameScene(const TLcfNameScene& names, nlohmann::json& j) {
   j["Column"] = names.LetterGrid.Column;
   j["Row"] = names.LetterGrid.Row;
   j["CursorWidth"] = names.LetterGrid.CursorWidth;
+  DumpSounds(names.Sounds, j);
 }
 
 void DumpDebugScene(const TLcfDebugScene& debug, nlohmann::json& j) {
@@ -89,6 +97,7 @@ void DumpDebugScene(const TLcfDebugScene& debug, nlohmann::json& j) {
   e["Value"] = debug.ValueWindow.Value;
   e["Text"] = debug.ValueWindow.Text();
   j["ReturnScene"] = debug.ReturnScene;
+  DumpSounds(debug.Sounds, j);
 }
 
 }  // namespace velkor

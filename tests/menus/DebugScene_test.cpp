@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "data/LD_DataBase.h"
+#include "menus/SceneDump.h"
 #include "support/SceneDriver.h"
 
 namespace velkor::testing {
@@ -88,6 +89,10 @@ TEST_F(DebugScene, SwitchesFlipAndShowTheirMark) {
   Frame({ibCancel});
   EXPECT_EQ(Scene(), 0);
   EXPECT_EQ(runner.pageRefreshes, 1);
+  // Slots 1 decision (into the list, the flip), 2 cancel (out of the list, out of the scene).
+  nlohmann::json j;
+  DumpDebugScene(debug, j);
+  EXPECT_EQ(j["sounds"], nlohmann::json({1, 1, 2, 2}));
   // The list cursor, mode and group are where they were.
   Open();
   EXPECT_EQ(debug.ListWindow.Index, 2);

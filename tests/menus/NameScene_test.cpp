@@ -184,6 +184,13 @@ TEST_F(NameScene, TheDumpShowsTheNameAsUtf8AndAsBytes) {
   EXPECT_EQ(j["NameHex"], "834141");
   EXPECT_EQ(j["HeroId"], 1);
   EXPECT_EQ(j["LeftMargin"], 48 + 16);
+  // Slots: 1 decision for the letter, 2 cancel (back to the one character), 1 decision on Done;
+  // the list is kept after leaving.
+  Frame({ibCancel});
+  Choose(8, 8);
+  EXPECT_EQ(Scene(), 0);
+  DumpNameScene(names, j);
+  EXPECT_EQ(j["sounds"], nlohmann::json({1, 2, 1}));
 }
 
 TEST(NameUnits, ViewCellsDrawSplitCharactersWhole) {

@@ -7,6 +7,7 @@
 
 #include "battle/LGD_Player.h"
 #include "data/LD_DataBase.h"
+#include "menus/SceneDump.h"
 #include "shell/Settings.h"
 #include "support/SceneDriver.h"
 #include "world/PartyDump.h"
@@ -235,6 +236,43 @@ TEST_F(ShopScene, SelectorsOutOfRangeAndGoodsTheDatabaseLacks) {
   EXPECT_EQ(Scene(), 0);
 }
 
+TEST_F(ShopScene, TheDumpListsTheSoundsSinceEntry) {
+  // Slots: 0 cursor, 1 decision, 2 cancel, 3 buzzer. Short of gold the goods buzz; the top
+  // menu's buy is a decision, the list's cancel goes back, the menu's cancel leaves.
+  Open(0, 60, 59, 0);
+  Frame({ibDecision});
+  Frame({ibDecision});
+  Frame({ibCancel});
+  Frame({ibCancel});
+  EXPECT_EQ(Scene(), 0);
+  nlohmann::json j;
+  DumpShopScene(shop, j);
+  EXPECT_EQ(j["sounds"], nlohmann::json({1, 3, 2, 2}));
+  // A new visit starts a new list.
+  Open(1, 60, 59, 0);
+  DumpShopScene(shop, j);
+  EXPECT_EQ(j["sounds"], nlohmann::json::array());
+  Finish({ibCancel});
+}
+
+TEST_F(ShopScene, ABattlePageOpensNeitherScene) {
+  // The scenes hand back to the map, so in a battle the commands do nothing and the page
+  // goes on to its next line.
+  TLcfgBattleScripter battle;
+  auto script = std::make_shared<TLcfEventScriptList>();
+  for (TLcfEventScriptLine line :
+       {Shop(0, 0, {kPotion}), Cmd(10740, {1, 0, 0}), SetVariable(1, 5), Cmd(0, {})})
+    script->Append(std::move(line));
+  battle.StartScript(script, 0);
+  for (int step = 0; step < 10 && battle.IsRunning(); ++step)
+    battle.ExecuteCommand();
+  EXPECT_FALSE(battle.IsRunning());
+  EXPECT_EQ(Scene(), 0);
+  EXPECT_EQ(runner.system.GetVariable(1), 5);
+  EXPECT_TRUE(shop.Goods.empty());
+  EXPECT_EQ(names.HeroId, 0);
+}
+
 TEST_F(ShopScene, TextLayoutFollowsTheFace) {
   struct Case {
     const char* name;
@@ -270,6 +308,7 @@ TEST_F(ShopScene, TextLayoutFollowsTheFace) {
 TEST_F(ShopScene, TrialMarksFromHandSummedParameters) {
   // Level 1 heroes: attack 11, defense 9, spirit 7, agility 6, sum 33.
   TLcfgPlayerItem& aren = runner.players.Hero(1);
+  runner.db.Item.Get(kPotion).Heroes.Clear();
   struct Case {
     const char* name;
     uint16_t weapon, second;
@@ -282,6 +321,8 @@ TEST_F(ShopScene, TrialMarksFromHandSummedParameters) {
       {"the sword worn", kSword, 0, false, kSword, 3},
       {"a shield for a two-weapon hero: grey", 0, 0, true, kShield, -1},
       {"rod better only in the empty second hand", kSword, 0, true, kRod, 0},
+      // Medicine is anybody's, whatever its hero set says: walking, without a mark.
+      {"a potion outside its hero set", 0, 0, false, kPotion, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
