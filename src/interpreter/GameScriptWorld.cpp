@@ -230,6 +230,11 @@ void TGameScriptWorld::Install() {
   };
 }
 
+uint8_t TGameScriptWorld::FieldSlot() {
+  const auto* world = dynamic_cast<const TGameScriptWorld*>(ScriptWorld);
+  return world ? static_cast<uint8_t>(world->FieldScene) : 0;
+}
+
 void TGameScriptWorld::Uninstall() {
   ScriptWorld = nullptr;
   GameInterpreter = {};

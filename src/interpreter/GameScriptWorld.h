@@ -3,6 +3,7 @@
 // it also fills the map's interpreter slots, so event states run their parallel pages.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "interpreter/ScriptWorld.h"
@@ -61,6 +62,9 @@ class TGameScriptWorld : public TEmptyScriptWorld {
   // The scene slot the field plays in; the interpreters see it as the map (0). A test scene
   // that stands in for the field plays in another slot.
   int FieldScene = 0;
+  // The field's slot of the installed world (0 without one): where scenes opened from the map
+  // hand the game back.
+  static uint8_t FieldSlot();
 
   // This world for every interpreter, and the map's slots filled with the interpreters.
   void Install();

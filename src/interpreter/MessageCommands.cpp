@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "battle/LGD_Player.h"
 #include "data/GameData.h"
 #include "data/LD_DataBase.h"
 #include "graphics/MessageWindow.h"
@@ -20,6 +21,9 @@ constexpr int32_t kShowMessage = 10110, kMessageLine = 20110, kShowChoices = 101
                   kChoiceOption = 20140, kNumberInput = 10150;
 // The vocabulary chunk of the currency unit.
 constexpr int kCurrencyChunk = 95;
+// The scenes the shop and name-entry commands open, and the shop's first goods argument.
+constexpr uint8_t kShopScene = 3, kNameScene = 4;
+constexpr size_t kFirstGoods = 4;
 
 // The window's answer lands in the branch state of the command's depth, and only while the
 // frame that asked is still there.
@@ -121,6 +125,40 @@ void Inn(TLcfgBaseScripter& s, const TLcfEventScriptLine& line) {
   }
 }
 
+// The shop and name-entry scenes always hand back to the map, so from a battle page they would
+// leave the battle half-run: there the commands do nothing.
+bool FromBattle(TLcfgBaseScripter& s, const char* what) {
+  if (!dynamic_cast<TLcfgBattleScripter*>(&s)) return false;
+  std::cerr << "velkor: the " << what << " command does nothing in a battle event\n";
+  return true;
+}
+
+void OfferShop(TLcfgBaseScripter& s, const TLcfEventScriptLine& line) {
+  if (FromBattle(s, "shop")) return;
+  TShopOffer offer;
+  offer.Kind = line.Arg(0);
+  offer.Style = line.Arg(1);
+  for (size_t i = kFirstGoods; i < line.Args.size(); ++i) {
+    // Goods the database lacks fail here, as the item commands do, not later in a list.
+    if (DataBase) DataBase->Item.Get(line.Args[i]);
+    offer.Items.push_back(line.Args[i]);
+  }
+  offer.Result = [t = s.ResultTarget(line.Indent)](uint8_t v) { t.Write(v); };
+  if (GameSystem) GameSystem->FaceAllowed = 1;
+  if (GameMessage) GameMessage->Hide();
+  if (GameHandOver.Shop) GameHandOver.Shop(std::move(offer));
+  if (GameSystem) GameSystem->Scene = kShopScene;
+}
+
+void OfferNameEntry(TLcfgBaseScripter& s, const TLcfEventScriptLine& line) {
+  if (FromBattle(s, "name entry")) return;
+  // A hero the database lacks raises the heroes error now.
+  if (GamePlayer) GamePlayer->Hero(line.Arg(0));
+  if (GameMessage) GameMessage->Hide();
+  if (GameHandOver.NameEntry) GameHandOver.NameEntry(line.Arg(0), line.Arg(1), line.Arg(2) != 0);
+  if (GameSystem) GameSystem->Scene = kNameScene;
+}
+
 }  // namespace
 
 int ShownChoiceCount(const TLcfEventScriptList& script, int choiceIndex) {
@@ -170,24 +208,10 @@ void RegisterMessageCommands(TScriptCommandTable& table) {
                                   const TLcfEventScriptLine& line) { NumberInput(s, line); });
   table.Register(10730, [](TLcfgBaseScripter& s, TLcfgScriptData&,
                            const TLcfEventScriptLine& line) { Inn(s, line); });
-  table.Register(10720,
-                 [](TLcfgBaseScripter& s, TLcfgScriptData&, const TLcfEventScriptLine& line) {
-                   if (GameSystem) GameSystem->FaceAllowed = 1;
-                   if (GameMessage) GameMessage->Hide();
-                   TShopOffer offer;
-                   offer.Kind = line.Arg(0);
-                   offer.Style = line.Arg(1);
-                   for (size_t i = 4; i < line.Args.size(); ++i)
-                     offer.Items.push_back(line.Args[i]);
-                   offer.Result = [t = s.ResultTarget(line.Indent)](uint8_t v) { t.Write(v); };
-                   if (GameHandOver.Shop) GameHandOver.Shop(std::move(offer));
-                   if (GameSystem) GameSystem->Scene = 3;
-                 });
-  table.Register(10740, [](TLcfgBaseScripter&, TLcfgScriptData&, const TLcfEventScriptLine& line) {
-    if (GameMessage) GameMessage->Hide();
-    if (GameHandOver.NameEntry) GameHandOver.NameEntry(line.Arg(0), line.Arg(1), line.Arg(2) != 0);
-    if (GameSystem) GameSystem->Scene = 4;
-  });
+  table.Register(10720, [](TLcfgBaseScripter& s, TLcfgScriptData&,
+                           const TLcfEventScriptLine& line) { OfferShop(s, line); });
+  table.Register(10740, [](TLcfgBaseScripter& s, TLcfgScriptData&,
+                           const TLcfEventScriptLine& line) { OfferNameEntry(s, line); });
 }
 
 }  // namespace velkor

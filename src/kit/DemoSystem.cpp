@@ -66,85 +66,42 @@ void DrawArrow(IndexedImage& img, int x, int y, bool up) {
   OutlineShapes(img, {x, y, 16, 8}, rim);
 }
 
-void DrawIcons(IndexedImage& img, int bx, int by) {
-  auto at = [&](int i) { return std::pair{bx + (i % 4) * 8, by + (i / 4) * 8}; };
-  uint8_t steel = img.Ink({200, 206, 220}), steelDark = img.Ink({110, 116, 136}),
-          wood = img.Ink({150, 100, 56}), gold = img.Ink({240, 200, 70}),
-          red = img.Ink({220, 60, 60}), blue = img.Ink({70, 120, 230}),
-          green = img.Ink({80, 190, 80}), paper = img.Ink({240, 230, 200}),
-          rim = img.Ink({20, 18, 40});
-  {  // sword
-    auto [x, y] = at(0);
-    Line(img, x + 2, y + 5, x + 6, y + 1, steel);
-    Line(img, x + 1, y + 4, x + 3, y + 6, gold);
-    img.Set(x + 1, y + 6, wood);
-  }
-  {  // shield
-    auto [x, y] = at(1);
-    FillRect(img, {x + 1, y + 1, 6, 4}, blue);
-    FillRect(img, {x + 2, y + 5, 4, 1}, blue);
-    FillRect(img, {x + 3, y + 6, 2, 1}, blue);
-    FillRect(img, {x + 3, y + 2, 2, 3}, gold);
-  }
-  {  // helmet
-    auto [x, y] = at(2);
-    FillEllipse(img, {x + 1, y + 1, 6, 6}, steel);
-    FillRect(img, {x + 1, y + 4, 6, 3}, steel);
-    FillRect(img, {x + 2, y + 4, 4, 1}, steelDark);
-  }
-  {  // armour
-    auto [x, y] = at(3);
-    FillRect(img, {x + 1, y + 1, 6, 6}, steelDark);
-    FillRect(img, {x + 2, y + 2, 4, 5}, steel);
-    img.Set(x + 1, y + 1, 0), img.Set(x + 6, y + 1, 0);
-  }
-  {  // ring
-    auto [x, y] = at(4);
-    OutlineEllipse(img, {x + 1, y + 2, 6, 5}, gold);
-    FillRect(img, {x + 3, y + 1, 2, 2}, blue);
-  }
-  for (int i = 5; i < 7; ++i) {  // potions, red and blue
-    auto [x, y] = at(i);
-    FillEllipse(img, {x + 1, y + 2, 6, 5}, i == 5 ? red : blue);
-    FillRect(img, {x + 3, y, 2, 2}, paper);
-    img.Set(x + 2, y + 3, paper);
-  }
-  {  // herb
-    auto [x, y] = at(7);
-    FillEllipse(img, {x + 1, y + 1, 4, 3}, green);
-    FillEllipse(img, {x + 3, y + 3, 4, 3}, green);
-    Line(img, x + 2, y + 6, x + 5, y + 3, wood);
-  }
-  {  // scroll
-    auto [x, y] = at(8);
-    FillRect(img, {x + 2, y + 1, 4, 6}, paper);
-    FillRect(img, {x + 1, y + 1, 6, 1}, wood);
-    FillRect(img, {x + 1, y + 6, 6, 1}, wood);
-  }
-  {  // key
-    auto [x, y] = at(9);
-    OutlineEllipse(img, {x + 1, y + 1, 3, 3}, gold);
-    Line(img, x + 3, y + 3, x + 6, y + 6, gold);
-    img.Set(x + 5, y + 6, gold);
-  }
-  {  // coin
-    auto [x, y] = at(10);
-    FillEllipse(img, {x + 1, y + 1, 6, 6}, gold);
-    FillRect(img, {x + 3, y + 2, 1, 4}, wood);
-  }
-  const Rgb gems[] = {
-      {120, 220, 240}, {230, 90, 200}, {120, 230, 120}, {250, 170, 60}, {240, 240, 250}};
-  for (int i = 11; i < 16; ++i) {  // gems of five colours
-    auto [x, y] = at(i);
-    uint8_t g = img.Ink(gems[i - 11]);
-    FillRect(img, {x + 2, y + 1, 4, 1}, g);
-    FillRect(img, {x + 1, y + 2, 6, 2}, g);
-    FillRect(img, {x + 2, y + 4, 4, 1}, g);
-    FillRect(img, {x + 3, y + 5, 2, 1}, g);
-  }
-  for (int i = 0; i < 16; ++i) {
-    auto [x, y] = at(i);
-    OutlineShapes(img, {x, y, 8, 8}, rim);
+// The shop's marks beside each hero: stronger, same, weaker and already worn, one per column,
+// in four animation frames down the rows (the arrows bob, the others pulse).
+void DrawShopMarks(IndexedImage& img, int bx, int by) {
+  const uint8_t rim = img.Ink({20, 18, 40});
+  const uint8_t green[2] = {img.Ink({110, 240, 110}), img.Ink({60, 190, 70})};
+  const uint8_t red[2] = {img.Ink({250, 110, 100}), img.Ink({210, 60, 60})};
+  const uint8_t pale[2] = {img.Ink({246, 246, 240}), img.Ink({180, 184, 200})};
+  const uint8_t gold[2] = {img.Ink({255, 230, 110}), img.Ink({220, 170, 50})};
+  const int bob[4] = {0, -1, 0, 1};
+  for (int frame = 0; frame < 4; ++frame) {
+    const int y = by + 8 * frame;
+    const int ink = frame % 2;
+    for (int mark : {0, 2}) {  // the arrows, up and down
+      const int x = bx + 8 * mark;
+      const uint8_t c = mark == 0 ? green[0] : red[0];
+      for (int row = 0; row < 3; ++row) {
+        const int yy = mark == 0 ? y + 1 + row + bob[frame] : y + 6 - row + bob[frame];
+        FillRect(img, {x + 3 - row, yy, 2 + 2 * row, 1}, c);
+      }
+      const int shaft = mark == 0 ? y + 4 + bob[frame] : y + 1 + bob[frame];
+      FillRect(img, {x + 3, shaft, 2, 3}, c);
+    }
+    {  // same: an equals sign
+      const int x = bx + 8;
+      FillRect(img, {x + 1, y + 2, 6, 1}, pale[ink]);
+      FillRect(img, {x + 1, y + 5, 6, 1}, pale[ink]);
+    }
+    {  // worn: an E
+      const int x = bx + 24;
+      FillRect(img, {x + 2, y + 1, 1, 6}, gold[ink]);
+      FillRect(img, {x + 2, y + 1, 4, 1}, gold[ink]);
+      FillRect(img, {x + 2, y + 3, 3, 1}, gold[ink]);
+      FillRect(img, {x + 2, y + 6, 4, 1}, gold[ink]);
+    }
+    for (int mark = 0; mark < 4; ++mark)
+      OutlineShapes(img, {bx + 8 * mark, y, 8, 8}, rim);
   }
 }
 
@@ -163,7 +120,7 @@ IndexedImage DrawDemoSystem() {
   DrawArrow(img, 40, 16, false);
   DrawCursorBlock(img, 64, 0, false);
   DrawCursorBlock(img, 96, 0, true);
-  DrawIcons(img, 128, 0);
+  DrawShopMarks(img, 128, 0);
   FillRect(img, {0, 32, 16, 16}, img.Ink({14, 16, 36}));  // screen background colour
   FillRect(img, {16, 32, 16, 16}, img.Ink(kShadowInk));   // text shadow
   uint8_t white = img.Ink({246, 246, 240}), rim = img.Ink({20, 18, 40});

@@ -29,7 +29,12 @@
 #include "interpreter/LGD_Scripter.h"
 #include "interpreter/ScriptCommands.h"
 #include "interpreter/ScripterDump.h"
+#include "menus/LS_Debug.h"
 #include "menus/LS_Menu.h"
+#include "menus/LS_Name.h"
+#include "menus/LS_Shop.h"
+#include "menus/SceneDump.h"
+#include "menus/SceneHandOver.h"
 #include "platform/FileWrites.h"
 #include "platform/FontGlyphs.h"
 #include "platform/HeadlessPlatform.h"
@@ -134,6 +139,15 @@ void RegisterShellState() {
   RegisterStateSection("battleSetup", [](nlohmann::json& j) {
     if (GameField) DumpBattleSetup(GameField->Battle, j);
   });
+  RegisterStateSection("shop", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfShopScene*>(SceneTable[3])) DumpShopScene(*s, j);
+  });
+  RegisterStateSection("nameEntry", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfNameScene*>(SceneTable[4])) DumpNameScene(*s, j);
+  });
+  RegisterStateSection("debug", [](nlohmann::json& j) {
+    if (auto* s = dynamic_cast<TLcfDebugScene*>(SceneTable[8])) DumpDebugScene(*s, j);
+  });
   RegisterStateSection("input", [](nlohmann::json& j) {
     j["held"] = GameInput->Held;
     j["pressed"] = GameInput->Pressed;
@@ -153,9 +167,10 @@ void RegisterShellState() {
 }
 
 void UnregisterShellState() {
-  for (const char* name : {"frame", "system", "screen", "pictures", "map", "panorama", "events",
-                           "battlers", "interpreter", "parallel", "message", "field", "input",
-                           "movie", "vehicles", "teleports", "battleSetup", "random"})
+  for (const char* name :
+       {"frame",    "system",      "screen",   "pictures", "map",       "panorama",    "events",
+        "battlers", "interpreter", "parallel", "message",  "field",     "shop",        "nameEntry",
+        "debug",    "input",       "movie",    "vehicles", "teleports", "battleSetup", "random"})
     UnregisterStateSection(name);
 }
 
@@ -374,15 +389,12 @@ void TFormLcfGameMain::FormShow() {
     return true;
   };
   scenes_[2] = std::move(battle);
-  // Until the shop and name-entry scenes exist, nothing is traded and the name is kept.
-  scenes_[3] =
-      std::make_unique<TMissingScene>("there is no shop scene yet; nothing was traded", [this] {
-        if (shopOffer_.Result) shopOffer_.Result(1);
-        shopOffer_ = TShopOffer{};
-      });
-  scenes_[4] = std::make_unique<TMissingScene>("there is no name-entry scene yet; the name is kept",
-                                               nullptr);
-  GameHandOver.Shop = [this](TShopOffer offer) { shopOffer_ = std::move(offer); };
+  auto shop = std::make_unique<TLcfShopScene>();
+  auto names = std::make_unique<TLcfNameScene>();
+  HandScenesOver(shop.get(), names.get());
+  scenes_[3] = std::move(shop);
+  scenes_[4] = std::move(names);
+  scenes_[8] = std::make_unique<TLcfDebugScene>();
   GameHandOver.Save = [] {
     if (TLcfSaveFileScene* save = SaveScene()) save->OpenFromEvent();
   };

@@ -93,7 +93,6 @@ class TFormLcfGameMain {
   std::array<std::unique_ptr<TLcfgShip>, 3> ships_;
   std::unique_ptr<TLcfgTeleport> teleport_;
   std::array<std::unique_ptr<TLcfScene>, 9> scenes_;
-  TShopOffer shopOffer_;                  // the shop command's offer, until the shop scene takes it
   TLcfTitleScene* titleScene_ = nullptr;  // the title in its slot, unless a test scene took it
   bool shown_ = false;
   bool startDone_ = false;  // --new-game or --load has started the first round

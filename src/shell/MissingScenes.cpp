@@ -23,8 +23,7 @@ void TMissingScene::Update() {
   if (BattleTestMode || !GameSystem) return;
   answered_ = false;
   // Back to the field's slot, which a test scene standing in for the field may have moved.
-  const auto* world = dynamic_cast<const TGameScriptWorld*>(ScriptWorld);
-  GameSystem->Scene = world ? world->FieldScene : 0;
+  GameSystem->Scene = TGameScriptWorld::FieldSlot();
 }
 
 }  // namespace velkor

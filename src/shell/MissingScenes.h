@@ -1,4 +1,4 @@
-// Stand-ins for the scenes that do not exist yet (battle, shop, name entry): each says so on
+// Stand-ins for the scenes that do not exist yet (the battle): each says so on
 // standard error, gives the script the answer of an uneventful visit and hands back to the map.
 #pragma once
 

@@ -50,6 +50,8 @@ class TMultiInput {
   bool IsHeld(int button) const { return Held & ButtonBit(button); }
   bool IsPressed(int button) const { return Pressed & ButtonBit(button); }
   bool IsRepeated(int button) const { return Repeated & ButtonBit(button); }
+  // A key outside the logical buttons (the debug key of test play), as it is now.
+  bool IsKeyDown(platform::Key key) const { return platform_.IsKeyDown(key); }
 
   uint32_t Current = 0;     // buttons down at the latest sample
   uint32_t NewPresses = 0;  // buttons that went down since the last snapshot

@@ -155,6 +155,8 @@ void TLcfFieldScene::Update() {
     Step("fade out");
     FadeOut(10);
     Entered = false;
+  } else if (TestPlayMode && GameInput && GameInput->IsKeyDown(platform::Key::F9)) {
+    GameSystem->Scene = 8;  // the debug scene
   }
 }
 

@@ -52,6 +52,7 @@ class TMapTestScene : public TLcfScene {
   void Reset() override {
     TLcfScene::Reset();
     entered_ = false;
+    away_ = false;
     tinted_ = false;
     animation_ = 0;
   }
@@ -60,6 +61,11 @@ class TMapTestScene : public TLcfScene {
     if (!entered_) {
       Enter();
       return;
+    }
+    // Back from a scene an event opened (the shop, name entry), which left the screen dark.
+    if (away_) {
+      away_ = false;
+      if (GameDraw->Board().Brightness < 100) FadeIn(10);
     }
     // One field frame: parallel common events, the characters in list order (each event's
     // parallel page inside its update), then the hero (the view follows it), the message
@@ -81,6 +87,7 @@ class TMapTestScene : public TLcfScene {
     if (GameInput->IsPressed(ibMultiply)) EnterMap(NextMapId());
     for (int digit = 0; digit <= 9; ++digit)
       if (GameInput->IsPressed(ibDigit0 + digit)) Digit(digit, fast);
+    away_ = GameSystem->Scene != TGameScriptWorld::FieldSlot();
   }
 
   void Draw() override {
@@ -228,6 +235,7 @@ class TMapTestScene : public TLcfScene {
   std::map<int, Starts> starts_;
   bool entered_ = false;
   bool tinted_ = false;
+  bool away_ = false;
   int animation_ = 0;
 };
 

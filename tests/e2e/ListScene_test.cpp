@@ -27,10 +27,10 @@ TEST(ListScene, ShowsTheItemAndSkillWindowsInBothLayouts) {
       "menu_skills.png --screenshot 130:" + out.dir() +
       "battle_items.png --screenshot 170:" + out.dir() + "battle_skills.png";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  // The demo's eleven items are all in stock (counts 1, 2, … by database order), and the
+  // The demo's thirteen items are all in stock (counts 1, 2, … by database order), and the
   // first member knows all six skills.
   const nlohmann::json party = nlohmann::json::parse(ReadText(out.dir() + "end.json"))["party"];
-  EXPECT_EQ(party["stock"].size(), 11u);
+  EXPECT_EQ(party["stock"].size(), 13u);
   EXPECT_EQ(party["stock"][1]["count"], 2);
   EXPECT_EQ(party["heroes"][0]["Skills"].size(), 6u);
   for (const char* name : {"menu_items", "menu_skills", "battle_items", "battle_skills"})

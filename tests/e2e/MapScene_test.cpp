@@ -207,9 +207,9 @@ const nlohmann::json& EventNamed(const nlohmann::json& state, const std::string&
   return none;
 }
 
-TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
+TEST(MapScene, TheVillageLivesAndTheMerchantTalksAcrossTheCounter) {
   testing::TempDir out;
-  RunMapScene(out, "map_village_walk.txt", {300}, 700, {60, 300, 700}, 5, QuietVillage(out));
+  RunMapScene(out, "map_village_walk.txt", {340}, 700, {60, 300, 700}, 5, QuietVillage(out));
   std::vector<nlohmann::json> states;
   for (int tick : {60, 300, 700})
     states.push_back(
@@ -264,7 +264,8 @@ TEST(MapScene, TheVillageLivesAndTheStandInTalksAcrossTheCounter) {
   EXPECT_EQ(main["frames"], nlohmann::json::array());
   EXPECT_EQ(main["waits"]["WaitFrames"], 0);
   EXPECT_EQ(states[2]["parallel"], nlohmann::json::object());
-  ExpectPicture(out.dir() + "300.png", "map_village_lives.png");
+  // The shop was left from its first menu: the merchant's line for nothing traded.
+  ExpectPicture(out.dir() + "340.png", "map_village_lives.png");
 }
 
 // The village's Welcome event calls the Opening (common event 1) as its first line: the banner
