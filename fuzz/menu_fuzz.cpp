@@ -16,8 +16,8 @@
 #include "data/SampleData.h"
 #include "kit/DemoSystem.h"
 #include "menus/LS_Menu.h"
-#include "menus/SaveStandIn.h"
 #include "platform/HeadlessPlatform.h"
+#include "save/LS_SaveFile.h"
 #include "shell/Errors.h"
 #include "shell/MultiInput.h"
 #include "shell/OrvaneDraw.h"
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t keyCount = std::min<size_t>(size - kHeader, 64 + data[5] * 4u);
     {
       TLcfMenuScene menu;
-      TSaveStandIn save;
+      TLcfSaveFileScene save;
       SceneTable[1] = &menu;
       SceneTable[5] = &save;
       system.Scene = 1;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           for (int b = 0; b < 6; ++b)
             if (k & (1u << b)) bits |= ButtonBit(kButtons[b]);
           shell.input.Pressed = shell.input.Repeated = shell.input.Held = bits;
-          if (system.Scene == 5) save.Update();
+          // The save scene answers as its cancel does: back to the menu, which enters again.
           if (system.Scene != 1) system.Scene = 1;
           menu.Update();
           menu.Draw();
