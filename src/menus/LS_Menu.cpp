@@ -1,5 +1,7 @@
 #include "menus/LS_Menu.h"
+#include "menus/MenuInput.h"
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,9 @@
 #include "world/LGD_System.h"
 
 namespace velkor {
+
+using menu::Pressed;
+using menu::Sound;
 
 namespace {
 
@@ -54,14 +59,6 @@ int CommandCount() {
   return DataBase ? DataBase->System.MenuCommandCount() : 0;
 }
 
-void Sound(int slot) {
-  if (GameSystem) GameSystem->PlaySystemSound(slot);
-}
-
-bool Pressed(int button) {
-  return GameInput && GameInput->IsPressed(button);
-}
-
 void BlackScreen() {
   GameDraw->Board().FillRect(GameDraw->Board().BoundsRect(), 0, 0, 0);
   GameDraw->PresentFrame();
@@ -83,7 +80,11 @@ void TLcfMenuScene::Reset() {
   CommandWindow.Hide();
   GoldWindow.Hide();
   PartyWindow.Hide();
+  TargetWindow.Hide();
+  ItemWindow.Hide();
+  EquipWindow.Hide();
   EndWindow.Hide();
+  StatusWindow.Hide();
   OrderWindow.Hide();
   if (GameSystem) GameSystem->SystemSoundHeard = nullptr;
 }
@@ -136,6 +137,7 @@ void TLcfMenuScene::ClearScreen() {
 void TLcfMenuScene::BackToCommands() {
   FadeOut(kFadeStep);
   SubScreen = kCommands;
+  TargetWindow.Hide();
   PartyWindow.Build();
   FadeIn(kFadeStep);
 }
@@ -166,6 +168,18 @@ void TLcfMenuScene::Update() {
       break;
     case kOrder:
       UpdateOrder();
+      break;
+    case kStatus:
+      UpdateStatus();
+      break;
+    case kItemList:
+      UpdateItemList();
+      break;
+    case kEquipment:
+      UpdateEquipment();
+      break;
+    case kItemTarget:
+      UpdateItemTarget();
       break;
     default:
       UpdateCommands();
@@ -215,9 +229,7 @@ void TLcfMenuScene::ChooseCommand(int code) {
   switch (code) {
     case kItem:
       Sound(kSoundDecision);
-      StandIn("item");
-      CommandWindow.SetFocused(true);
-      PartyWindow.SetActive(false);
+      OpenItemList();
       break;
     case kSave: {
       Sound(kSoundDecision);
@@ -257,10 +269,17 @@ void TLcfMenuScene::ChooseHero(int code) {
       StandIn("skill");
       break;
     case kEquip:
-      StandIn("equipment");
+      if (hero)
+        OpenSubScreen(kEquipment, [this, id = GamePartyInfo->MemberId(PartyWindow.Index)] {
+          EquipWindow.Open(id);
+        });
       break;
     case kStatusCode:
-      StandIn("status");
+      if (hero)
+        OpenSubScreen(kStatus, [this, id = GamePartyInfo->MemberId(PartyWindow.Index)] {
+          StatusWindow.Open(id);
+          GoldWindow.Open(0, 208, 124, 32, false);
+        });
       break;
     case kRow:
       if (hero) {
@@ -303,6 +322,47 @@ void TLcfMenuScene::UpdateOrder() {
   BackToCommands();
 }
 
+void TLcfMenuScene::UpdateStatus() {
+  StatusWindow.Update();
+  SwitchHero(StatusWindow.HeroId, [this] { StatusWindow.Open(StatusWindow.HeroId); });
+  if (Pressed(ibCancel)) {
+    Sound(kSoundCancel);
+    StatusWindow.Hide();
+    GoldWindow.Open(0, 208, 88, 32, false);
+    BackToCommands();
+  }
+}
+
+void TLcfMenuScene::UpdateEquipment() {
+  const bool choosingSlot = EquipWindow.ChoosingSlot();
+  EquipWindow.Update();
+  if (!EquipWindow.IsVisible()) {
+    BackToCommands();
+    return;
+  }
+  // The slot and its cursor stay; the windows show the other hero.
+  if (choosingSlot && EquipWindow.ChoosingSlot())
+    SwitchHero(EquipWindow.HeroId, [this] {
+      EquipWindow.ParameterWindow.Refresh();
+      EquipWindow.SlotWindow.Refresh();
+      EquipWindow.Refresh();
+    });
+}
+
+bool TLcfMenuScene::SwitchHero(int32_t& heroId, const std::function<void()>& rebuild) {
+  const bool right = Pressed(ibRight), left = Pressed(ibLeft);
+  const int n = Members();
+  if ((!right && !left) || n < 2) return false;
+  Sound(kSoundCursor);
+  FadeOut(kFadeStep);
+  // A hero no longer in the party counts as the first position.
+  const int k = std::max(GamePartyInfo->IndexOf(heroId), 0);
+  heroId = GamePartyInfo->MemberId(right ? (k + 1) % n : (k + n - 1) % n);
+  if (rebuild) rebuild();
+  FadeIn(kFadeStep);
+  return true;
+}
+
 void TLcfMenuScene::Draw() {
   if (!Initialised) return;
   TOrvaneBoard& board = GameDraw->Board();
@@ -314,6 +374,20 @@ void TLcfMenuScene::Draw() {
       break;
     case kOrder:
       OrderWindow.Draw(board);
+      break;
+    case kStatus:
+      StatusWindow.Draw(board);
+      GoldWindow.Draw(board);
+      break;
+    case kItemList:
+      ItemWindow.Draw(board);
+      break;
+    case kEquipment:
+      EquipWindow.Draw(board);
+      break;
+    case kItemTarget:
+    case kSkillTarget:
+      TargetWindow.Draw(board);
       break;
     default:
       CommandWindow.Draw(board);
@@ -327,6 +401,16 @@ namespace {
 
 nlohmann::json Rect(const TLcfWindow& w) {
   return {w.X, w.Y, w.Width, w.Height};
+}
+
+nlohmann::json Texts(const TLcfTextLogWindow& w) {
+  auto texts = nlohmann::json::array();
+  for (const TWindowText& t : w.Texts)
+    texts.push_back({{"x", t.X},
+                     {"y", t.Y},
+                     {"text", GameTextToUtf8(t.Text, GameCodePage)},
+                     {"color", t.Color}});
+  return texts;
 }
 
 nlohmann::json Ids(const std::array<int32_t, TLcfSortWindow::kMaxMembers>& ids) {
@@ -393,6 +477,73 @@ void TLcfMenuScene::WriteState(nlohmann::json& j) const {
   }
   order["confirmFocused"] = o.ConfirmWindow.Focused;
   order["confirmCursor"] = o.ConfirmWindow.Index;
+  j["UsedItem"] = UsedItem;
+  j["UsedSkill"] = UsedSkill;
+  j["SavedItem"] = {SavedItemTop, SavedItemIndex};
+  j["SavedSkill"] = {SavedSkillTop, SavedSkillIndex};
+  auto& items = j["items"];
+  items = {{"visible", ItemWindow.IsVisible()},
+           {"cursor", ItemWindow.Index},
+           {"TopRow", ItemWindow.TopRow},
+           {"entries", nlohmann::json::array()}};
+  if (ItemWindow.IsVisible() && GamePartyInfo)
+    for (int i = 0; i < ItemWindow.ItemCount; ++i) {
+      const int id = ItemWindow.ItemAt(i);
+      const TLcfItemItem* item = DataBase ? DataBase->Item.FindItem(id) : nullptr;
+      items["entries"].push_back(
+          {{"id", id},
+           {"name", GameTextToUtf8(item ? item->Name : std::string(), GameCodePage)},
+           {"count", GamePartyInfo->HeldCount(id)},
+           {"color", GamePartyInfo->ItemUsableNow(id) ? 0 : 3}});
+    }
+  const TLcfMenuStatusWindow2& tw = TargetWindow;
+  j["target"] = {{"visible", tw.IsVisible()}, {"cursor", tw.Index},
+                 {"ItemCount", tw.ItemCount}, {"CursorHeight", tw.CursorHeight},
+                 {"TopMargin", tw.TopMargin}, {"name", Texts(tw.NameBox)},
+                 {"info", Texts(tw.InfoBox)}};
+  const TLcfEquipWindow& ew = EquipWindow;
+  auto& equip = j["equipment"];
+  equip = {{"visible", ew.IsVisible()},
+           {"HeroId", ew.HeroId},
+           {"Slot", ew.Slot},
+           {"phase", ew.SlotWindow.Focused ? "slot"
+                     : ew.Focused          ? "item"
+                                           : "none"},
+           {"SavedEquipment", ew.SavedEquipment},
+           {"PreviewIndex", ew.PreviewIndex},
+           {"cursor", ew.Index},
+           {"TopRow", ew.TopRow},
+           {"help", GameTextToUtf8(ew.HelpWindow.Text, GameCodePage)},
+           {"entries", nlohmann::json::array()},
+           {"old",
+            {ew.ParameterWindow.OldAttack, ew.ParameterWindow.OldDefense,
+             ew.ParameterWindow.OldSpirit, ew.ParameterWindow.OldAgility}},
+           {"new", nlohmann::json::array()},
+           {"newColors", nlohmann::json::array()},
+           {"parameters", Texts(ew.ParameterWindow)},
+           {"slots", Texts(ew.SlotWindow)}};
+  if (ew.ParameterWindow.NewValuesShown) {
+    equip["new"] = ew.ParameterWindow.NewValues;
+    equip["newColors"] = ew.ParameterWindow.NewColors;
+  }
+  if (ew.IsVisible())
+    for (int i = 0; i < ew.ItemCount; ++i) {
+      const int id = ew.ItemAt(i);
+      const TLcfItemItem* item = DataBase ? DataBase->Item.FindItem(id) : nullptr;
+      equip["entries"].push_back(
+          {{"id", id},
+           {"name", GameTextToUtf8(item ? item->Name : std::string(), GameCodePage)},
+           {"count", GamePartyInfo ? GamePartyInfo->HeldCount(id) : 0}});
+    }
+  const TLcfStatusViewWindow& st = StatusWindow;
+  j["status"] = {
+      {"visible", st.IsVisible()},
+      {"HeroId", st.HeroId},
+      {"rect", Rect(st)},
+      {"texts", Texts(st)},
+      {"hp", {{"rect", Rect(st.HpWindow)}, {"texts", Texts(st.HpWindow)}}},
+      {"ability", {{"rect", Rect(st.AbilityWindow)}, {"texts", Texts(st.AbilityWindow)}}},
+      {"equipment", {{"rect", Rect(st.EquipmentWindow)}, {"texts", Texts(st.EquipmentWindow)}}}};
   j["AtbWait"] = GameSystem ? GameSystem->AtbWait != 0 : false;
   if (const TLcfSaveFileScene* save = SaveScene())
     j["save"] = {{"SaveMode", save->SaveMode != 0}, {"ReturnToMenu", save->ReturnToMenu != 0}};

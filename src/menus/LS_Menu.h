@@ -10,12 +10,26 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "graphics/GameWindows.h"
+#include "graphics/ListWindows.h"
 #include "menus/EndWindow.h"
+#include "menus/EquipWindow.h"
 #include "menus/MenuStatusWindow1.h"
+#include "menus/MenuStatusWindow2.h"
 #include "menus/SortWindow.h"
+#include "menus/StatusViewWindow.h"
 #include "shell/LS_Base.h"
 
 namespace velkor {
+
+class TLcfItemItem;
+class TLcfgPlayerItem;
+
+// Medicine on one hero: HP and SP by percent of the maximum plus an amount, then the cures in
+// ascending condition id; a revived hero ends with the item's HP amount. True when it changed
+// anything.
+bool ApplyMedicine(const TLcfItemItem& item, TLcfgPlayerItem& hero);
+// Percent of a maximum plus an amount, in 64 bits and clamped to what an HP or SP change takes.
+int PercentPlus(int maximum, int percent, int amount);
 
 class TLcfMenuScene : public TLcfScene {
  public:
@@ -43,10 +57,14 @@ class TLcfMenuScene : public TLcfScene {
   TLcfWindow CommandWindow;
   TLcfGoldWindow GoldWindow;
   TLcfMenuStatusWindow1 PartyWindow;
+  TLcfMenuStatusWindow2 TargetWindow;
+  TLcfItemWindow ItemWindow;
+  TLcfEquipWindow EquipWindow;
   TLcfEndWindow EndWindow;
   int32_t SavedItemTop = 0, SavedItemIndex = 0;
   int32_t SavedSkillTop = 0, SavedSkillIndex = 0;
   int32_t UsedItem = 0, UsedSkill = 0;
+  TLcfStatusViewWindow StatusWindow;
   TLcfSortWindow OrderWindow;
 
   void Reset() override;
@@ -73,6 +91,20 @@ class TLcfMenuScene : public TLcfScene {
   void ChooseHero(int code);
   void UpdateQuit();
   void UpdateOrder();
+  void UpdateStatus();
+  void UpdateEquipment();
+  // The item list and its target window.
+  void OpenItemList();
+  void UpdateItemList();
+  void OpenItemTarget();
+  void ShowItemInfo();
+  void UpdateItemTarget();
+  void UseItemOnTarget();
+  void BackToItemList();
+  // Left or right newly pressed with two members or more: the previous or next member's id
+  // (right wins), inside a fade during which rebuild shows that hero. False when it does not
+  // apply, with no sound.
+  bool SwitchHero(int32_t& heroId, const std::function<void()>& rebuild);
   // A screen of the menu not built yet: one line, the command list back in charge.
   void StandIn(const char* screen);
   int CommandCode(int index) const;

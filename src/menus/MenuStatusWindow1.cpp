@@ -5,6 +5,7 @@
 
 #include "battle/LGD_Player.h"
 #include "data/GameData.h"
+#include "menus/MenuText.h"
 #include "world/LGD_PartyInfo.h"
 
 namespace velkor {
@@ -39,20 +40,8 @@ void TLcfMenuStatusWindow1::Build() {
     DrawText(106, r + 24, s, hero->TopConditionColor(), true);
     DrawText(158, r + 24, Word(129), 1, true);
     DrawText(158, r + 40, Word(130), 1, true);
-    std::snprintf(text, sizeof text, "%4d", static_cast<int>(hero->Hp));
-    DrawText(170, r + 24, text, hero->HpColor(), true);
-    std::snprintf(text, sizeof text, "%4d", static_cast<int>(hero->Sp));
-    DrawText(170, r + 40, text, hero->SpColor(), true);
-    std::snprintf(text, sizeof text, "/%4d", hero->MaxHp());
-    DrawText(194, r + 24, text, 0, true);
-    std::snprintf(text, sizeof text, "/%4d", hero->MaxSp());
-    DrawText(194, r + 40, text, 0, true);
-    if (hero->Level < hero->MaxReachableLevel())
-      std::snprintf(text, sizeof text, "%7d/%7d", static_cast<int>(hero->Exp),
-                    static_cast<int>(hero->ExpForLevel(int64_t{hero->Level} + 1)));
-    else
-      std::snprintf(text, sizeof text, "-------/-------");
-    DrawText(64, r + 40, text, 0, true);
+    DrawHpSp(*this, *hero, 170, 170, 194, r + 24, "%4d");
+    DrawText(64, r + 40, ExpText(*hero), 0, true);
   }
   LeftMargin = 64;
   CursorWidth = 160;

@@ -9,6 +9,12 @@ inline constexpr const char* kPackageMissing =              // 65263
 inline constexpr const char* kInsufficientMemory = "Insufficient memory.";
 inline constexpr const char* kConfirm = "Confirm";                                 // 65258
 inline constexpr const char* kRedo = "Redo";                                       // 65259
+inline constexpr const char* kNameLabel = "Name";                                  // 65254
+inline constexpr const char* kClassLabel = "Class";                                // 65255
+inline constexpr const char* kTitleLabel = "Title";                                // 65256
+inline constexpr const char* kConditionLabel = "Condition";                        // 65257
+inline constexpr const char* kFrontRow = "Frnt";                                   // 65260
+inline constexpr const char* kBackRow = "Back";                                    // 65261
 inline constexpr const char* kPressF4 = "Press F4 key to change to full screen.";  // 65302
 // What a script (or the state it reaches) referred to that does not exist.
 inline constexpr const char* kNoWeaponAnimation =  // 65264
