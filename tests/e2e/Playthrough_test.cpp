@@ -68,10 +68,10 @@ TEST_F(DemoPlaythrough, TheVillageFromTheArrivalToABattleInTheMeadow) {
   const nlohmann::json arrival = State(584);
   EXPECT_EQ(arrival["field"]["message"]["lines"][0], "Aren: So this is Velkor, the last");
   EXPECT_EQ(arrival["party"]["Gold"], 0);
-  // One drink from the well; the arrival gave the party 50 G for the road.
+  // One drink from the well; the arrival gave the party 200 G for the road.
   const nlohmann::json drunk = State(906);
   EXPECT_EQ(PartyHp(drunk), (std::vector<int>{28, 12}));
-  EXPECT_EQ(drunk["party"]["Gold"], 50);
+  EXPECT_EQ(drunk["party"]["Gold"], 200);
   // The elder's two lines and his two answers share one window, the cursor on the first.
   const nlohmann::json elder = State(1106);
   EXPECT_EQ(elder["field"]["hero"]["x"], 7);
@@ -90,7 +90,7 @@ TEST_F(DemoPlaythrough, TheVillageFromTheArrivalToABattleInTheMeadow) {
   EXPECT_EQ(offer["field"]["message"]["lines"].size(), 4u);
   ExpectPicture(Shot(1667), "playthrough_inn_offer.png");
   const nlohmann::json rested = State(1772);
-  EXPECT_EQ(rested["party"]["Gold"], 40);
+  EXPECT_EQ(rested["party"]["Gold"], 190);
   EXPECT_EQ(PartyHp(rested), (std::vector<int>{48, 32}));
   EXPECT_EQ(State(2172)["field"]["message"]["lines"],
             nlohmann::json::array({"Good morning! You look well rested."}));
