@@ -27,14 +27,16 @@ std::vector<std::string> RecordingNames() {
   return names;
 }
 
-// The dump without the lines that name folders, as scripts/rerecord writes it.
+// The dump without the lines that name folders (and absolute paths, which differ between build
+// trees), as scripts/rerecord writes it.
 std::string WithoutFolders(const std::string& text) {
   std::istringstream in(text);
   std::string out, line;
   while (std::getline(in, line))
     if (line.find("\"folder\":") == std::string::npos &&
         line.find("\"gameFolder\":") == std::string::npos &&
-        line.find("\"file\":") == std::string::npos)
+        line.find("\"file\":") == std::string::npos &&
+        line.find("\"path\": \"/") == std::string::npos)
       out += line + "\n";
   return out;
 }
