@@ -59,11 +59,6 @@ int CommandCount() {
   return DataBase ? DataBase->System.MenuCommandCount() : 0;
 }
 
-void BlackScreen() {
-  GameDraw->Board().FillRect(GameDraw->Board().BoundsRect(), 0, 0, 0);
-  GameDraw->PresentFrame();
-}
-
 }  // namespace
 
 TLcfMenuScene::TLcfMenuScene() {
@@ -95,7 +90,7 @@ int TLcfMenuScene::CommandCode(int index) const {
 
 void TLcfMenuScene::Enter() {
   Reset();
-  BlackScreen();
+  ClearScreenAndPresent();
   sounds_.clear();
   if (GameSystem)
     GameSystem->SystemSoundHeard = [this](int slot) {
@@ -144,7 +139,7 @@ void TLcfMenuScene::BackToCommands() {
 
 void TLcfMenuScene::LeaveMenu(int step) {
   FadeOut(step);
-  BlackScreen();
+  ClearScreenAndPresent();
   Reset();
   // Back where the menu was asked from: the map, or a test scene playing in the title's slot.
   const int from = GameParty ? GameParty->MenuReturnScene : 0;

@@ -213,10 +213,7 @@ void TLcfNameScene::Enter() {
     FaceSheet.Clear();
     if (!face.empty()) LoadFace(FaceSheet, face, hero.EffectiveFaceIndex(), true);
   }
-  if (GameDraw) {
-    GameDraw->Board().Clear();
-    GameDraw->PresentFrame();
-  }
+  ClearScreenAndPresent();
   Initialised = true;
   FaceWindow.Setup(32, 8, 64, 64, false);
   NameView.Place();
@@ -230,10 +227,7 @@ void TLcfNameScene::Enter() {
 
 void TLcfNameScene::Leave() {
   FadeOut(20);
-  if (GameDraw) {
-    GameDraw->Board().Clear();
-    GameDraw->PresentFrame();
-  }
+  ClearScreenAndPresent();
   Reset();
   if (GameSystem) GameSystem->Scene = TGameScriptWorld::FieldSlot();
 }

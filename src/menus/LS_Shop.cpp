@@ -386,10 +386,7 @@ void TLcfShopScene::Sell() {
 
 void TLcfShopScene::Leave() {
   FadeOut(20);
-  if (GameDraw) {
-    GameDraw->Board().Clear();
-    GameDraw->PresentFrame();
-  }
+  ClearScreenAndPresent();
   Reset();
   if (GameSystem) GameSystem->Scene = TGameScriptWorld::FieldSlot();
 }

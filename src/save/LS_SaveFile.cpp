@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "data/GameData.h"
 #include "graphics/GR_System.h"
+#include "menus/MenuText.h"
 #include "save/LGD_SaveData.h"
 #include "save/SaveCheck.h"
 #include "shell/MultiInput.h"
@@ -16,22 +16,12 @@ namespace velkor {
 
 namespace {
 
-const std::string& Word(int chunk) {
-  static const std::string none;
-  return DataBase ? DataBase->Vocabulary.Text(chunk) : none;
-}
-
 bool Pressed(int button) {
   return GameInput && GameInput->IsPressed(button);
 }
 
 bool Repeated(int button) {
   return GameInput && GameInput->IsRepeated(button);
-}
-
-void BlackScreen() {
-  GameDraw->Board().FillRect(GameDraw->Board().BoundsRect(), 0, 0, 0);
-  GameDraw->PresentFrame();
 }
 
 }  // namespace
@@ -94,7 +84,7 @@ void TLcfSaveFileScene::Select(int slot) {
 }
 
 void TLcfSaveFileScene::Enter() {
-  BlackScreen();
+  ClearScreenAndPresent();
   Initialised = true;
   sounds_.clear();
   if (GameSystem)
@@ -103,7 +93,7 @@ void TLcfSaveFileScene::Enter() {
       sounds_.push_back(slot);
     };
   PromptWindow.Setup(0, 0, 320, 32, false);
-  PromptWindow.SetText(Word(SaveMode ? 146 : 147));
+  PromptWindow.SetText(MenuWord(SaveMode ? 146 : 147));
   for (int n = 1; n <= kSaveSlots; ++n) {
     TLcfSaveFileWindow& w = SlotWindows[static_cast<size_t>(n - 1)];
     w.Fill(n, SaveMode != 0);
@@ -128,7 +118,7 @@ void TLcfSaveFileScene::Enter() {
 
 void TLcfSaveFileScene::Leave() {
   FadeOut(kFadeStep);
-  BlackScreen();
+  ClearScreenAndPresent();
   Initialised = false;
   PromptWindow.Hide();
   FrameCounter = 0;
@@ -222,8 +212,8 @@ void TLcfSaveFileScene::Draw() {
   }
   PromptWindow.Draw(board);
   const TPaletteEntry c = WindowGraphic().BackgroundColor();
-  board.FillRect({0, 32, 320, 40}, c.Red, c.Green, c.Blue);
-  board.FillRect({0, 232, 320, 240}, c.Red, c.Green, c.Blue);
+  FillSceneBackground(board, {0, 32, 320, 40}, c.Red, c.Green, c.Blue);
+  FillSceneBackground(board, {0, 232, 320, 240}, c.Red, c.Green, c.Blue);
   if ((FrameCounter / 20) % 2 == 0) {
     if (TopSlot > 1) WindowGraphic().DrawUpArrow(board, 152, 32);
     if (TopSlot < kSaveSlots - 2) WindowGraphic().DrawDownArrow(board, 152, 232);

@@ -1,26 +1,13 @@
 #include "save/SaveFileWindow.h"
 
-#include <cstdio>
-
-#include "data/GameData.h"
 #include "graphics/OrvaneBoard.h"
 #include "graphics/SheetAssets.h"
+#include "menus/MenuText.h"
 #include "save/SaveFolder.h"
 
 namespace velkor {
 
 namespace {
-
-const std::string& Word(int chunk) {
-  static const std::string none;
-  return DataBase ? DataBase->Vocabulary.Text(chunk) : none;
-}
-
-std::string Format(const char* format, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // The runtime's own mark of a slot whose file does not read as a save.
 constexpr const char* kDamaged = "(damaged file)";
@@ -30,7 +17,7 @@ constexpr const char* kDamaged = "(damaged file)";
 void TLcfSaveFileWindow::DrawNumber(bool saving) {
   Setup(0, 0, 320, 64, false);
   // Control character 1 is the narrow space between the word and the number.
-  DrawText(8, 8, Word(148) + "\x01" + Format("%2d", Slot), Used() || saving ? 0 : 3, true);
+  DrawText(8, 8, MenuWord(148) + "\x01" + MenuNumber("%2d", Slot), Used() || saving ? 0 : 3, true);
   for (size_t i = 0; i < Faces.size(); ++i) {
     Faces[i].Clear();
     FaceNotes[i] = "no face";
@@ -45,10 +32,10 @@ void TLcfSaveFileWindow::Fill(int slot, bool saving) {
   DrawNumber(saving);
   if (!Used()) return;
   DrawText(8, 24, Header.LeaderName, 0, true);
-  DrawText(8, 40, Word(128), 1, true);
-  DrawText(20, 40, Format("%2d", Header.LeaderLevel), 0, true);
-  DrawText(50, 40, Word(129), 1, true);
-  DrawText(62, 40, Format("%4d", Header.LeaderHp), 0, true);
+  DrawText(8, 40, MenuWord(128), 1, true);
+  DrawText(20, 40, MenuNumber("%2d", Header.LeaderLevel), 0, true);
+  DrawText(50, 40, MenuWord(129), 1, true);
+  DrawText(62, 40, MenuNumber("%4d", Header.LeaderHp), 0, true);
   for (size_t i = 0; i < Faces.size(); ++i) {
     const auto& face = Header.Faces[i];
     if (face.Name.empty()) continue;

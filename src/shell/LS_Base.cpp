@@ -361,9 +361,19 @@ void TLcfScene::RunTransition(bool show, int type) {
 }
 
 void FillSceneBackground(TOrvaneBoard& board, uint8_t red, uint8_t green, uint8_t blue) {
-  const TRect rect = board.BoundsRect();
+  FillSceneBackground(board, board.BoundsRect(), red, green, blue);
+}
+
+void FillSceneBackground(TOrvaneBoard& board, const TRect& rect, uint8_t red, uint8_t green,
+                         uint8_t blue) {
   board.FillRect(rect, red, green, blue);
   hooks::BackgroundDrawn(rect);
+}
+
+void ClearScreenAndPresent() {
+  if (!GameDraw) return;
+  GameDraw->Board().Clear();
+  GameDraw->PresentFrame();
 }
 
 }  // namespace velkor

@@ -74,5 +74,10 @@ bool FrameMayDraw();
 // The background of a menu-type scene (title, game over, main menu, save/load, name entry,
 // debug): the whole board in one colour, then the plug-ins are told of the rectangle.
 void FillSceneBackground(TOrvaneBoard& board, uint8_t red, uint8_t green, uint8_t blue);
+// The same for a part of the board (the save and load scene's two strips).
+void FillSceneBackground(TOrvaneBoard& board, const TRect& rect, uint8_t red, uint8_t green,
+                         uint8_t blue);
+// The screen board cleared to black and presented, as scenes do on entering and leaving.
+void ClearScreenAndPresent();
 
 }  // namespace velkor

@@ -25,11 +25,6 @@ void WaitFrames(int frames) {
     GameDraw->WaitFrame();
 }
 
-void ClearScreen() {
-  GameDraw->Board().Clear();
-  GameDraw->PresentFrame();
-}
-
 // Whether any slot is used; the look stops at the first used one.
 bool AnySaveUsed() {
   const TSaveFolder folder = GameSaveFolder();
@@ -149,7 +144,7 @@ void TLcfTitleScene::Enter() {
 
 void TLcfTitleScene::Leave() {
   FadeOut(20);
-  ClearScreen();
+  ClearScreenAndPresent();
   Reset();
   FirstEntry = false;
 }
